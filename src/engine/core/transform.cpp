@@ -1,0 +1,173 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/error.h"
+#include "engine/core/game_object.h"
+
+namespace mr {
+namespace {
+uint64_t nextVersion = 1;
+}
+
+void Transform::MarkDirty() {
+  // A dirty transform's descendants are dirty as well, so the walk can stop early.
+  version = ++nextVersion;
+  if (worldDirty) {
+    for (Transform* c : children) c->MarkDirty();
+    return;
+  }
+  worldDirty = true;
+  for (Transform* c : children) c->MarkDirty();
+}
+
+uint64_t Transform::Version() const { return version; }
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition = p;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation = q.Normalized();
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale = s;
+  MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  if (worldDirty) {
+    Mat4 local = Mat4::TRS(localPosition, localRotation, localScale);
+    worldMatrix = parent ? parent->LocalToWorld() * local : local;
+    worldDirty = false;
+  }
+  return worldMatrix;
+}
+
+Vec3 Transform::Position() const {
+  if (!parent) return localPosition;
+  const Mat4& m = LocalToWorld();
+  return {m.m[12], m.m[13], m.m[14]};
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+Quat Transform::Rotation() const { return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation; }
+
+void Transform::SetRotation(const Quat& q) {
+  SetLocalRotation(parent ? parent->Rotation().Inverse() * q : q);
+}
+
+Vec3 Transform::LossyScale() const {
+  if (!parent) return localScale;
+  return Vec3::Scale(parent->LossyScale(), localScale);
+}
+
+void Transform::Translate(const Vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDeg, Space space) {
+  Quat r = Quat::Euler(eulerDeg);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation * r);
+  } else {
+    SetRotation(r * Rotation());
+  }
+}
+
+void Transform::Rotate(const Vec3& axis, float angleDeg, Space space) {
+  Quat r = Quat::AngleAxis(angleDeg, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation * r);
+  } else {
+    SetRotation(r * Rotation());
+  }
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float angleDeg) {
+  Quat r = Quat::AngleAxis(angleDeg, axis);
+  SetPosition(point + r * (Position() - point));
+  SetRotation(r * Rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  Vec3 d = target - Position();
+  if (d.SqrMagnitude() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(d, up));
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent) t = t->parent;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent) {
+    if (t == other) return true;
+  }
+  return false;
+}
+
+void Transform::Detach() {
+  if (!parent) return;
+  auto& sib = parent->children;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent) return;
+  if (newParent && newParent->IsChildOf(this)) throw Error("cannot parent a transform to its own descendant");
+  Vec3 p = Position();
+  Quat q = Rotation();
+  Vec3 s = LossyScale();
+  bool wasActive = owner->ActiveInHierarchy();
+  Detach();
+  parent = newParent;
+  if (parent) parent->children.push_back(this);
+  if (worldPositionStays) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    localRotation = parent ? (parent->Rotation().Inverse() * q).Normalized() : q;
+    Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    localScale = {div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)};
+  }
+  worldDirty = false;  // force the walk below to reach every descendant
+  MarkDirty();
+  owner->ParentChanged(wasActive);
+}
+
+size_t Transform::GetSiblingIndex() const {
+  if (!parent) return 0;
+  auto& sib = parent->children;
+  return static_cast<size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  if (!parent) return;
+  auto& sib = parent->children;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::min(index, sib.size());
+  sib.insert(sib.begin() + static_cast<long>(index), this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (Transform* c : children) {
+    if (c->owner->Name() == head) {
+      if (slash == std::string_view::npos) return c;
+      if (Transform* found = c->Find(path.substr(slash + 1))) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace mr

@@ -1,0 +1,34 @@
+// The game's read-only data folder (tables, maps, localization). Found from --data-dir, the
+// MIRAGE_RUN_DATA environment variable, a "data" folder beside the executable, or the source
+// tree. File names are relative to it; a name that would leave the folder is refused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mr {
+
+class DataFolder {
+ public:
+  /// Uses this folder from now on (the --data-dir flag).
+  static void SetRoot(const std::string& root);
+  /// Finds the folder as described above; executablePath is argv[0].
+  static void Locate(const std::string& executablePath);
+  static std::string Root();
+
+  /// Full path of a data file, or an mr::Error when the name leaves the folder.
+  static std::string PathOf(const std::string& name);
+  static bool Exists(const std::string& name);
+  /// Whole file as text; mr::Error naming the file when it cannot be read.
+  static std::string ReadAllText(const std::string& name);
+  /// Lines split at "\n", "\r\n" or "\r", without a final empty line (as a file reader does).
+  static std::vector<std::string> ReadAllLines(const std::string& name);
+};
+
+/// Splits text at line feeds only: a carriage return stays at the end of its line, and text
+/// that ends in a line feed gives a final empty piece.
+std::vector<std::string> SplitAtLineFeeds(const std::string& text);
+/// Splits at "\n", "\r\n" and "\r"; no final empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace mr

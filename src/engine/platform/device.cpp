@@ -1,0 +1,101 @@
+#include "engine/platform/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace mr {
+namespace {
+
+int screenWidth = 1280;
+int screenHeight = 720;
+
+std::function<bool(const std::string&)>& Opener() {
+  static std::function<bool(const std::string&)> opener;
+  return opener;
+}
+
+bool SpawnOpener(const std::string& url) {
+  // The link goes to xdg-open as one argument; no shell ever sees it.
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) {
+    Log::Warning("no link opener available for " + url);
+    return false;
+  }
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace
+
+int Device::ScreenWidth() { return screenWidth; }
+int Device::ScreenHeight() { return screenHeight; }
+
+void Device::SetScreenSize(int width, int height) {
+  screenWidth = width > 0 ? width : 1;
+  screenHeight = height > 0 ? height : 1;
+}
+
+std::string Device::LanguageFromLocale(const std::string& locale) {
+  static const std::map<std::string, std::string> names = {
+      {"en", "English"},  {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},   {"it", "Italian"},
+      {"pt", "Portuguese"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ru", "Russian"},
+      {"nl", "Dutch"},    {"sv", "Swedish"},   {"tr", "Turkish"},  {"pl", "Polish"},    {"ar", "Arabic"},
+      {"da", "Danish"},   {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"}, {"cs", "Czech"},
+      {"el", "Greek"},    {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
+      {"uk", "Ukrainian"}, {"vi", "Vietnamese"}};
+  std::string code;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto it = names.find(code);
+  return it == names.end() ? "English" : it->second;
+}
+
+std::string Device::SystemLanguage() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (value && *value && std::string(value) != "C" && std::string(value) != "POSIX") return LanguageFromLocale(value);
+  }
+  return "English";
+}
+
+bool Device::IsOpenableLink(const std::string& url) {
+  auto startsWith = [&](const char* prefix) {
+    std::string p(prefix);
+    if (url.size() <= p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool Device::OpenLink(const std::string& url) {
+  if (!IsOpenableLink(url)) {
+    Log::Warning("refused to open a link that is not http or https: " + url);
+    return false;
+  }
+  if (Opener()) return Opener()(url);
+  return SpawnOpener(url);
+}
+
+void Device::SetLinkOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
+
+}  // namespace mr

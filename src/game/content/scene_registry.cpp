@@ -1,0 +1,12 @@
+#include "game/content/scene_registry.h"
+
+#include "engine/core/engine.h"
+#include "game/content/demo_scene.h"
+
+namespace mr {
+
+void RegisterGameScenes(Engine& engine) { RegisterDemoScenes(engine); }
+
+const char* DefaultSceneName() { return "Demo"; }
+
+}  // namespace mr
