@@ -32,13 +32,13 @@ std::string Format::F(double value, int decimals) {
         break;
       }
     }
-    if (i < 0) kept.insert(kept.begin(), '1');
+    if (i < 0) kept = std::string(1, '1').append(kept);
   }
   size_t intLen = kept.size() - static_cast<size_t>(decimals);
   std::string out = kept.substr(0, intLen);
-  if (decimals > 0) out += "." + kept.substr(intLen);
+  if (decimals > 0) out.append(".").append(kept, intLen, std::string::npos);
   bool allZero = out.find_first_not_of("0.") == std::string::npos;
-  if (value < 0 && !allZero) out.insert(out.begin(), '-');
+  if (value < 0 && !allZero) return std::string(1, '-').append(out);
   return out;
 }
 
@@ -47,26 +47,32 @@ std::string Format::N0(double value) {
   bool negative = !plain.empty() && plain[0] == '-';
   if (negative) plain.erase(0, 1);
   std::string out;
-  int count = 0;
-  for (auto it = plain.rbegin(); it != plain.rend(); ++it) {
-    if (count > 0 && count % 3 == 0) out.insert(out.begin(), ',');
-    out.insert(out.begin(), *it);
-    ++count;
+  if (negative) out += '-';
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0) out += ',';
+    out += plain[i];
   }
-  return negative ? "-" + out : out;
+  return out;
 }
 
 std::string Format::D(int64_t value, int digits) {
   uint64_t magnitude = value < 0 ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
-  std::string s = std::to_string(magnitude);
-  while (static_cast<int>(s.size()) < digits) s.insert(s.begin(), '0');
-  return value < 0 ? "-" + s : s;
+  std::string digitsText = std::to_string(magnitude);
+  std::string out;
+  if (value < 0) out += '-';
+  for (int pad = digits - static_cast<int>(digitsText.size()); pad > 0; --pad) out += '0';
+  return out.append(digitsText);
 }
 
 std::string Format::Vector(const Vec3& v, int decimals) {
-  return "(" + F(v.x, decimals) + ", " + F(v.y, decimals) + ", " + F(v.z, decimals) + ")";
+  std::string out = "(";
+  out.append(F(v.x, decimals)).append(", ").append(F(v.y, decimals)).append(", ").append(F(v.z, decimals));
+  return out.append(")");
 }
 
-std::string Format::Coords(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Format::Coords(int x, int y) {
+  std::string out = "(";
+  return out.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
+}
 
 }  // namespace mr
