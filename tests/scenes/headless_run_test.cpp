@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -23,29 +24,39 @@ Result RunGame(const std::string& args) {
   return {WEXITSTATUS(status), out};
 }
 
+/// The key=value pairs of the last "summary:" line, or none.
+std::map<std::string, std::string> Summary(const std::string& out) {
+  std::map<std::string, std::string> pairs;
+  size_t at = out.rfind("summary: ");
+  if (at == std::string::npos) return pairs;
+  std::istringstream line(out.substr(at + 9, out.find('\n', at) - at - 9));
+  std::string word;
+  while (line >> word) {
+    size_t eq = word.find('=');
+    if (eq != std::string::npos) pairs[word.substr(0, eq)] = word.substr(eq + 1);
+  }
+  return pairs;
+}
+
 std::string SaveDir() { return "--save-dir " + std::string(MIRAGE_BINARY_DIR) + "/test-save"; }
 
 TEST(HeadlessRunTest, PrintsItsSummaryAfterTheAskedGameTime) {
   Result r = RunGame("--headless --seconds 10 --seed 3 " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.out;
-  std::smatch m;
-  std::regex line(R"(summary: frames=(\d+) game_seconds=([\d.]+) wall_seconds=[\d.]+ errors=(\d+))");
-  ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
-  EXPECT_EQ(m[1], "600");
-  EXPECT_EQ(m[2], "10.00");
-  EXPECT_EQ(m[3], "0");
+  auto summary = Summary(r.out);
+  ASSERT_TRUE(summary.count("wall_seconds")) << r.out;
+  EXPECT_EQ(summary["frames"], "600");
+  EXPECT_EQ(summary["game_seconds"], "10.00");
+  EXPECT_EQ(summary["errors"], "0");
 }
 
 TEST(HeadlessRunTest, SameSeedGivesTheSameRun) {
-  auto summary = [](const std::string& out) {
-    std::smatch m;
-    std::regex_search(out, m, std::regex("errors=.*"));
-    return m.str();
-  };
-  Result a = RunGame("--headless --seconds 6 --seed 9 " + SaveDir());
-  Result b = RunGame("--headless --seconds 6 --seed 9 " + SaveDir());
-  EXPECT_EQ(summary(a.out), summary(b.out));
-  EXPECT_FALSE(summary(a.out).empty());
+  auto a = Summary(RunGame("--headless --seconds 6 --seed 9 " + SaveDir()).out);
+  auto b = Summary(RunGame("--headless --seconds 6 --seed 9 " + SaveDir()).out);
+  ASSERT_FALSE(a.empty());
+  a.erase("wall_seconds");
+  b.erase("wall_seconds");
+  EXPECT_EQ(a, b);
 }
 
 TEST(HeadlessRunTest, WrongFlagsPrintTheProblemAndUsageAndExitWithTwo) {

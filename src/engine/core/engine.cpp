@@ -134,9 +134,7 @@ void Engine::RefreshComponent(Component* c) {
 void Engine::ProcessStarts() {
   if (startQueue.empty()) return;
   std::vector<Ref<Behaviour>> queue;
-  queue.reserve(startQueue.size());
-  for (Behaviour* b : startQueue) queue.emplace_back(b);
-  startQueue.clear();
+  queue.swap(startQueue);
   for (auto& ref : queue) {
     Behaviour* b = ref.Get();
     if (!b) continue;

@@ -186,7 +186,7 @@ class Engine {
   int heldBuildDepth = 0;
   std::vector<GameObject*> heldObjects;  // created during a held build, awaiting activation
   std::vector<Behaviour*> updatables;    // enabled behaviours; nullptr marks a removed entry
-  std::vector<Behaviour*> startQueue;
+  std::vector<Ref<Behaviour>> startQueue;  // may outlive its entries: checked handles
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;
   RoutineScheduler routines;

@@ -154,6 +154,20 @@ TEST_F(LifecycleTest, DestroyedInAwakeGetsNoStartOrUpdate) {
   EXPECT_FALSE(o);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstStartNeverStarts) {
+  struct Spawner : Behaviour {
+    void LateUpdate() override {
+      // Created after this frame's Starts and destroyed at its end: its Start must not run.
+      Recorder* r = MakeRecorder("doomed");
+      Destroy(r->GetGameObject());
+    }
+  };
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  engine.RunFrame(1 / 60.0f);
+  engine.RunFrame(1 / 60.0f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "doomed.Start"), 0);
+}
+
 TEST_F(LifecycleTest, AnErrorAbandonsOnlyItsOwnCallback) {
   struct Thrower : Behaviour {
     void Update() override { throw Error("invalid direction :(1.5, 0.0, 0.0)"); }
