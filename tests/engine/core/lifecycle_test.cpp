@@ -211,6 +211,26 @@ TEST_F(LifecycleTest, TemplatesAreBuiltBeforeTheirLifecycleCalls) {
   EXPECT_EQ(copy->transform.Position(), Vec3(1, 2, 3));
 }
 
+TEST_F(LifecycleTest, ApplicationNotificationsReachActiveBehavioursOnly) {
+  struct Listener : Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationFocus(bool focus) override { seen.push_back(focus ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+  };
+  auto* active = GameObject::Create("a")->AddComponent<Listener>();
+  GameObject* hidden = GameObject::Create("h");
+  auto* inactive = hidden->AddComponent<Listener>();
+  hidden->SetActive(false);
+  engine.RunFrame(1 / 60.0f);
+  engine.NotifyFocus(false);
+  engine.NotifyPause(true);
+  engine.NotifyPause(false);
+  engine.NotifyQuit();
+  EXPECT_EQ(active->seen, (std::vector<std::string>{"blur", "pause", "resume", "quit"}));
+  EXPECT_TRUE(inactive->seen.empty());
+}
+
 TEST_F(LifecycleTest, FindsByTagTypeAndDescendant) {
   GameObject* a = GameObject::Create("a");
   a->SetTag("Player");
