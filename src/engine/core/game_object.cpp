@@ -94,14 +94,21 @@ void DontDestroyOnLoad(GameObject* object) {
   engine.MoveToScene(object->transform.Root()->GetGameObject(), &engine.PersistentScene());
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+namespace {
+
+/// Builds the template with lifecycle calls held back, places the copy, then releases them.
+GameObject* BuildCopy(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation) {
   if (prefab.IsEmpty()) throw Error("cannot instantiate an empty template");
   Engine& engine = Engine::Current();
   engine.BeginHeldBuild();
   GameObject* root = nullptr;
   try {
     root = prefab.Build();
-    if (root && parent) root->transform.SetParent(parent, false);
+    if (root) {
+      if (parent) root->transform.SetParent(parent, false);
+      if (position) root->transform.SetPosition(*position);
+      if (rotation) root->transform.SetRotation(*rotation);
+    }
   } catch (...) {
     engine.EndHeldBuild();
     throw;
@@ -110,24 +117,12 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
   return root;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return BuildCopy(prefab, parent, nullptr, nullptr); }
+
 GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
-  Engine& engine = Engine::Current();
-  engine.BeginHeldBuild();
-  GameObject* root = nullptr;
-  try {
-    if (prefab.IsEmpty()) throw Error("cannot instantiate an empty template");
-    root = prefab.Build();
-    if (root) {
-      if (parent) root->transform.SetParent(parent, false);
-      root->transform.SetPosition(position);
-      root->transform.SetRotation(rotation);
-    }
-  } catch (...) {
-    engine.EndHeldBuild();
-    throw;
-  }
-  engine.EndHeldBuild();
-  return root;
+  return BuildCopy(prefab, parent, &position, &rotation);
 }
 
 }  // namespace mr

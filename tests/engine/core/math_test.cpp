@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/vec_expect.h"
+
 namespace mr {
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(MathTest, PositiveTurnAboutUpTurnsForwardIntoRight) {
   ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/vec_expect.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 
 namespace mr {
 namespace {
-
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class TransformTest : public ::testing::Test {
  protected:
