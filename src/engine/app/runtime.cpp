@@ -1,10 +1,14 @@
 #include "engine/app/runtime.h"
 
+#include <epoxy/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
+#include "engine/app/sdl_window.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -35,12 +39,72 @@ std::string SummaryLine(const Engine& engine, double wallSeconds) {
 
 namespace {
 
+constexpr float FIXED_FRAME = 1.0f / 60.0f;
+
 int RunHeadless(Engine& engine, const RunOptions& options) {
-  const float frame = 1.0f / 60.0f;
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
   // Frames are counted in unscaled time, so a paused game (time scale 0) still ends.
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
-  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(frame);
+  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(FIXED_FRAME);
+  return 0;
+}
+
+bool SaveScreenshot(const SdlWindow& window, const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels = window.ReadPixels(&w, &h);
+  if (!WritePng(path, pixels, w, h)) {
+    Log::Error("cannot write the screenshot " + path);
+    return false;
+  }
+  Log::Info("screenshot saved to " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  return true;
+}
+
+/// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
+/// asked time has passed or the screenshot is taken.
+int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock) {
+  bool running = true;
+  WindowEvents events;
+  events.quit = [&] { running = false; };
+  events.focus = [](bool focused) { Application::SetFocused(focused); };
+  events.minimise = [](bool minimised) { Application::SetPaused(minimised); };
+  events.resize = [](int w, int h) { Device::SetScreenSize(w, h); };
+  Device::SetScreenSize(window.Width(), window.Height());
+
+  double last = WallSeconds();
+  double statsStart = last;
+  long statsFrames = 0;
+  double statsWork = 0;
+  while (running && !engine.QuitRequested()) {
+    double frameStart = WallSeconds();
+    window.PumpEvents(events);
+    float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
+    last = frameStart;
+    // The desert's sand colour behind everything the cameras draw.
+    glClearColor(0.87f, 0.74f, 0.52f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine.RunFrame(dt);
+    if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
+      return SaveScreenshot(window, options.screenshot) ? 0 : 1;
+    }
+    window.Swap();
+    double work = WallSeconds() - frameStart;
+    statsWork += work;
+    ++statsFrames;
+    if (options.stats && WallSeconds() - statsStart >= 1.0) {
+      double span = WallSeconds() - statsStart;
+      std::printf("stats: fps=%.1f frame_ms=%.2f\n", statsFrames / span, 1000.0 * statsWork / statsFrames);
+      std::fflush(stdout);
+      statsStart = WallSeconds();
+      statsFrames = 0;
+      statsWork = 0;
+    }
+    if (options.seconds > 0 && engine.UnscaledTime() >= options.seconds) break;
+    if (!window.HasVsync() && !fixedClock) {
+      double wait = FIXED_FRAME - (WallSeconds() - frameStart);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+  }
   return 0;
 }
 
@@ -59,10 +123,27 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   bool headless = options.headless || !hasDisplay;
   if (!options.headless && !hasDisplay) Log::Info("no display found: running headless");
-  if (!headless) {
-    Log::Info("the windowed runtime is not available in this build: running headless");
-    headless = true;
+  bool wantScreenshot = !options.screenshot.empty();
+  if (wantScreenshot && !hasDisplay) {
+    std::cerr << "mirage-run: a screenshot needs a display (run under xvfb-run)\n";
+    return 1;
   }
+  // A screenshot is taken from a hidden window in headless runs.
+  SdlWindow window;
+  if (!headless || wantScreenshot) {
+    std::string error;
+    if (!window.Open("Mirage Run", options.width, options.height, options.gles, headless, &error)) {
+      if (wantScreenshot) {
+        std::cerr << "mirage-run: " << error << "\n";
+        return 1;
+      }
+      Log::Warning(error + "; running headless");
+      headless = true;
+    } else {
+      Log::Info("renderer: " + window.RendererName());
+    }
+  }
+  bool fixedClock = headless || wantScreenshot;
   Application::SetHeadless(headless);
   Device::SetScreenSize(options.width, options.height);
 
@@ -73,7 +154,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
   EngineOptions engineOptions;
-  engineOptions.fixedClock = headless;
+  engineOptions.fixedClock = fixedClock;
   Engine engine(engineOptions);
   game.registerScenes(engine);
   std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
@@ -85,7 +166,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   }
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
   engine.LoadScene(scene);
-  int status = RunHeadless(engine, options);
+  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock) : RunHeadless(engine, options);
   engine.NotifyQuit();
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;
   return status;
