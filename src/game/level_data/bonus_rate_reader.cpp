@@ -49,6 +49,8 @@ BonusRate BonusRateReader::ParseBonusRate(const std::string& path, const std::ve
     }
     bonusRate.SetBonusRate(levelNo, rate);
   }
+  // Without a single rate no level could be scored.
+  if (bonusRate.Count() == 0) throw Error(path + " has no bonus rates.");
   try {
     CheckContinuity(bonusRate);
   } catch (const Error& e) {
