@@ -18,6 +18,8 @@ struct BonusCase {
   std::vector<std::string> warnings;
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
 class BonusRateTableTest : public ::testing::TestWithParam<BonusCase> {};
 
 TEST_P(BonusRateTableTest, ReadsAndFillsTheTable) {
@@ -70,6 +72,8 @@ struct BonusErrorCase {
   std::string text;   // "<missing>" for no file
   std::string error;  // "@" stands for the path
 };
+
+void PrintTo(const BonusErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class BonusRateErrorTest : public ::testing::TestWithParam<BonusErrorCase> {};
 

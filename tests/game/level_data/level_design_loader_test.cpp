@@ -28,6 +28,8 @@ struct RowCase {
   std::string invalidLine;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(LevelRowTest, ParsesTheRowAsALevel) {
@@ -126,6 +128,8 @@ struct FileCase {
   std::string error;  // "" for a file that loads; "@" stands for the file's path
   size_t levels;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelFileTest : public ::testing::TestWithParam<FileCase> {};
 

@@ -17,6 +17,8 @@ struct ScoreCase {
   int expected;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreDesignTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreDesignTest, PaysTheBonusScaledValue) {
