@@ -50,7 +50,7 @@ std::vector<LevelDesign> LevelDesignLoader::ParseLevelDesigns(const std::string&
     LevelDesign design;
     design.mission = LevelMission::FindKey_PassEndPoint;
     for (int car = 0; car < LevelDesign::MAX_POLICE_CARS; ++car) {
-      size_t field = static_cast<size_t>(FIRST_POLICE_CAR_FIELD + 2 * car);
+      size_t field = static_cast<size_t>(FIRST_POLICE_CAR_FIELD) + 2 * static_cast<size_t>(car);
       if (auto config = GetPoliceCarConfig(fields[field], fields[field + 1]))
         design.policeCarConfigs.push_back(*config);
     }
