@@ -1,0 +1,86 @@
+#include "game/level_data/bonus_rate_reader.h"
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "game/level_data/table_text.h"
+
+namespace mr {
+
+BonusRate BonusRateReader::ReadBonusRate() { return ReadBonusRate(FILE_NAME); }
+
+BonusRate BonusRateReader::ReadBonusRate(const std::string& fileName) {
+  std::string path;
+  std::vector<std::string> lines = TableText::ReadDataFileLines(fileName, &path);
+  return ParseBonusRate(path, lines);
+}
+
+BonusRate BonusRateReader::ReadBonusRateFromPath(const std::string& path) {
+  return ParseBonusRate(path, TableText::ReadFileLines(path));
+}
+
+BonusRate BonusRateReader::ParseBonusRate(const std::string& path, const std::vector<std::string>& lines) {
+  if (lines.size() <= 2) throw Error(path + " invalid file format.");
+  BonusRate bonusRate;
+  for (size_t lineNo = 1; lineNo < lines.size(); ++lineNo) {
+    const std::string& line = lines[lineNo];
+    std::string where = path + " line " + std::to_string(lineNo + 1);
+    if (TableText::IsBlank(line)) {
+      Log::Debug(where + ": blank line skipped");
+      continue;
+    }
+    std::vector<std::string> fields = TableText::SplitFields(line);
+    int32_t levelNo = 0;
+    float rate = 0;
+    if (fields.size() < static_cast<size_t>(FIELD_COUNT)) {
+      Log::Warning(where + ": line skipped, it has " + std::to_string(fields.size()) + " of " +
+                   std::to_string(FIELD_COUNT) + " fields");
+      continue;
+    }
+    if (!TableText::TryParseInt(fields[0], &levelNo)) {
+      Log::Warning(where + ": line skipped, level number \"" + fields[0] + "\" is not a whole number");
+      continue;
+    }
+    if (!TableText::TryParseFloat(fields[3], &rate)) {
+      Log::Warning(where + ": line skipped, rate \"" + fields[3] + "\" is not a number");
+      continue;
+    }
+    if (bonusRate.HasBonusRate(levelNo)) {
+      throw Error(where + ": level " + std::to_string(levelNo) + " has a bonus rate already.");
+    }
+    bonusRate.SetBonusRate(levelNo, rate);
+  }
+  // Without a single rate no level could be scored.
+  if (bonusRate.Count() == 0) throw Error(path + " has no bonus rates.");
+  try {
+    CheckContinuity(bonusRate);
+  } catch (const Error& e) {
+    throw Error(path + ": " + e.what());
+  }
+  // Gaps above the filled range keep no rate of their own; say which rate they will play with.
+  int previous = 0;
+  for (const auto& [levelNo, rate] : bonusRate.Rates()) {
+    if (previous >= 1 && levelNo > previous + 1) {
+      std::string levels = levelNo == previous + 2 ? "level " + std::to_string(previous + 1) + " has"
+                                                   : "levels " + std::to_string(previous + 1) + " to " +
+                                                         std::to_string(levelNo - 1) + " have";
+      Log::Warning(path + ": " + levels + " no bonus rate; played with the rate of level " + std::to_string(previous));
+    }
+    previous = levelNo;
+  }
+  return bonusRate;
+}
+
+void BonusRateReader::CheckContinuity(BonusRate& bonusRate) {
+  int count = bonusRate.Count();
+  for (int k = 1; k <= count; ++k) {
+    if (bonusRate.HasBonusRate(k)) continue;
+    Log::Warning("Not continuous BONUS RATE " + std::to_string(k) + ":");
+    if (!bonusRate.HasBonusRate(k - 1)) {
+      throw Error("level " + std::to_string(k) + " has no bonus rate and there is no level " + std::to_string(k - 1) +
+                  " to take it from.");
+    }
+    bonusRate.SetBonusRate(k, bonusRate.GetBonusRate(k - 1));
+  }
+}
+
+}  // namespace mr

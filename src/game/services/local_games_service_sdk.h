@@ -1,0 +1,86 @@
+// The game's own games service: the local player signs in on the device, and each leaderboard
+// is kept in a SQLite database (by default "leaderboards.db" beside the settings store) with
+// every reported score, the difficulty it was played at and when it was reported. The in-game
+// leaderboard screen lists them through LoadScores.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/platform/database.h"
+#include "game/services/games_service_sdk.h"
+
+namespace mr {
+
+struct LeaderboardDefinition {
+  std::string id;
+  std::string title;
+  int difficulty = 0;
+};
+
+struct LeaderboardEntry {
+  int rank = 0;
+  std::string player;
+  int64_t score = 0;
+  int difficulty = 0;
+  /// Seconds since 1970 (UTC) when the score was reported.
+  int64_t reportedAt = 0;
+};
+
+class LocalGamesServiceSdk : public GamesServiceSdk {
+ public:
+  /// databasePath ":memory:" keeps the boards for this run only.
+  LocalGamesServiceSdk(std::string databasePath, std::vector<LeaderboardDefinition> leaderboards);
+  ~LocalGamesServiceSdk() override;
+
+  /// The local player's name on the boards.
+  std::string playerName = "Player";
+  /// Sign-in attempts fail (a device without an account).
+  bool failSignIn = false;
+  /// The clock of report times; the wall clock when empty.
+  std::function<int64_t()> clock;
+
+  void Initialize(const GamesClientConfiguration& configuration) override;
+  void Activate() override;
+  bool IsSignedIn() const override { return signedIn; }
+  void SignIn(std::function<void(bool success)> done) override;
+  void ShowAllLeaderboards() override;
+  void ShowLeaderboard(const std::string& leaderboardId) override;
+  void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool success)> done) override;
+  void DispatchCallbacks() override;
+
+  void SignOut() { signedIn = false; }
+  bool IsInitialized() const { return initialized; }
+  bool IsActive() const { return active; }
+  const std::string& DatabasePath() const { return databasePath; }
+  const std::vector<LeaderboardDefinition>& Leaderboards() const { return leaderboards; }
+  /// The best scores of a board, highest first (earlier reports first among equals).
+  std::vector<LeaderboardEntry> LoadScores(const std::string& leaderboardId, int limit = 10);
+
+  /// The board screen on show: "" for all boards, an id for one, nothing when closed.
+  bool IsScreenOpen() const { return screenOpen; }
+  const std::string& OpenScreenLeaderboard() const { return screenLeaderboard; }
+  void CloseScreen();
+  /// Raised with the leaderboard id ("" for all boards) when a screen opens.
+  Event<const std::string&> ScreenOpened;
+
+ private:
+  bool OpenDatabase();
+  bool IsKnownLeaderboard(const std::string& id) const;
+  void OpenScreen(const std::string& leaderboardId);
+
+  std::string databasePath;
+  std::vector<LeaderboardDefinition> leaderboards;
+  Database db;
+  bool databaseReady = false;
+  bool initialized = false;
+  bool active = false;
+  bool signedIn = false;
+  bool screenOpen = false;
+  std::string screenLeaderboard;
+  std::deque<std::function<void()>> callbacks;
+};
+
+}  // namespace mr
