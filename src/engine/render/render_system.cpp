@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/device.h"
@@ -69,21 +70,25 @@ bool Visible(const Plane planes[6], const Bounds& b) {
   return true;
 }
 
-bool OpaqueOrder(const Item& x, const Item& y) {
-  if (x.queue != y.queue) return x.queue < y.queue;
-  if (x.kind != y.kind) return x.kind < y.kind;
-  if (x.materialSerial != y.materialSerial) return x.materialSerial < y.materialSerial;
-  if (x.meshSerial != y.meshSerial) return x.meshSerial < y.meshSerial;
-  if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
-  return x.depth < y.depth;  // front to back within a batch
+// Sort keys: one 64-bit integer per item, so sorting compares integers instead of records.
+// Serials are truncated to 20 bits; a clash only costs a batch, as merging compares pointers.
+uint64_t QueueBits(int queue) { return static_cast<uint64_t>(std::clamp(queue, 0, 8191)); }
+
+uint64_t OpaqueKey(const Item& item) {
+  return QueueBits(item.queue) << 51 | static_cast<uint64_t>(item.kind) << 48 |
+         static_cast<uint64_t>(item.materialSerial & 0xFFFFF) << 28 |
+         static_cast<uint64_t>(item.meshSerial & 0xFFFFF) << 8 |
+         static_cast<uint64_t>(std::min<uint32_t>(item.subMesh, 255));
 }
 
-bool TransparentOrder(const Item& x, const Item& y) {
-  if (x.queue != y.queue) return x.queue < y.queue;
-  if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
-  if (x.depth != y.depth) return x.depth > y.depth;  // back to front
-  if (x.materialSerial != y.materialSerial) return x.materialSerial < y.materialSerial;
-  return x.meshSerial < y.meshSerial;
+// Farther first: the depth's bits, ordered as unsigned integers and inverted.
+uint64_t TransparentKey(const Item& item) {
+  float depth = item.depth;
+  uint32_t bits;
+  std::memcpy(&bits, &depth, sizeof bits);
+  bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+  uint64_t order = static_cast<uint64_t>(std::clamp(item.sortingOrder + 32768, 0, 65535));
+  return QueueBits(item.queue) << 51 | order << 35 | static_cast<uint64_t>(~bits) << 3;
 }
 
 }  // namespace
@@ -91,6 +96,7 @@ bool TransparentOrder(const Item& x, const Item& y) {
 struct RenderSystem::Scratch {
   std::vector<Item> opaque;
   std::vector<Item> transparent;
+  std::vector<std::pair<uint64_t, uint32_t>> order;
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> b)
@@ -237,12 +243,14 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
            nullptr});
   }
 
-  std::sort(opaque.begin(), opaque.end(), OpaqueOrder);
-  std::sort(transparent.begin(), transparent.end(), TransparentOrder);
-
-  auto emit = [&](const std::vector<Item>& items) {
+  auto emit = [&](const std::vector<Item>& items, uint64_t (*key)(const Item&)) {
+    auto& order = scratch->order;
+    order.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) order.emplace_back(key(items[i]), i);
+    std::sort(order.begin(), order.end());  // ties keep the registry order: stable between frames
     DrawBatch* open = nullptr;
-    for (const Item& item : items) {
+    for (const auto& entry : order) {
+      const Item& item = items[entry.second];
       switch (item.kind) {
         case DrawKind::Mesh: {
           const Mat4& world = static_cast<const MeshRenderer*>(item.source)->WorldMatrix();
@@ -305,8 +313,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
       open = nullptr;
     }
   };
-  emit(opaque);
-  emit(transparent);
+  emit(opaque, OpaqueKey);
+  emit(transparent, TransparentKey);
   out.cameras.push_back(std::move(view));
 }
 
