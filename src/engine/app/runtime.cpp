@@ -8,17 +8,21 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/anim/animation_system.h"
 #include "engine/app/sdl_window.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/render_system.h"
 
 namespace mr {
 
@@ -156,6 +160,11 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   EngineOptions engineOptions;
   engineOptions.fixedClock = fixedClock;
   Engine engine(engineOptions);
+  // Input first (taps reach Update), animation after Update, then audio and rendering.
+  engine.AddSystem(std::make_unique<InputSystem>());
+  engine.AddSystem(std::make_unique<AnimationSystem>());
+  engine.AddSystem(std::make_unique<AudioSystem>());
+  engine.AddSystem(std::make_unique<RenderSystem>());
   game.registerScenes(engine);
   std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
   if (!engine.HasScene(scene)) {
