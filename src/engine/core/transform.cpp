@@ -11,17 +11,23 @@ uint64_t nextVersion = 1;
 }
 
 void Transform::MarkDirty() {
-  // A dirty transform's descendants are dirty as well, so the walk can stop early.
   version = ++nextVersion;
-  if (worldDirty) {
-    for (Transform* c : children) c->MarkDirty();
-    return;
-  }
-  worldDirty = true;
-  for (Transform* c : children) c->MarkDirty();
+  MarkWorldDirty();
 }
 
-uint64_t Transform::Version() const { return version; }
+void Transform::MarkWorldDirty() {
+  // A dirty transform's descendants are dirty as well (a clean child implies a clean parent),
+  // so the walk stops at the first one that is already dirty.
+  if (worldDirty) return;
+  worldDirty = true;
+  for (Transform* c : children) c->MarkWorldDirty();
+}
+
+uint64_t Transform::Version() const {
+  uint64_t v = version;
+  for (const Transform* p = parent; p; p = p->parent) v = std::max(v, p->version);
+  return v;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition = p;
@@ -139,8 +145,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale = {div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)};
   }
+  version = ++nextVersion;
   worldDirty = false;  // force the walk below to reach every descendant
-  MarkDirty();
+  MarkWorldDirty();
   owner->ParentChanged(wasActive);
 }
 

@@ -78,6 +78,7 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void MarkDirty();
+  void MarkWorldDirty();
   void Detach();
 
   GameObject* owner;
