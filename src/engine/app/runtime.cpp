@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
@@ -75,6 +76,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   EngineOptions engineOptions;
   engineOptions.fixedClock = headless;
   Engine engine(engineOptions);
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
   game.registerScenes(engine);
   std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
   if (!engine.HasScene(scene)) {
