@@ -94,8 +94,8 @@ struct ContactPoint {
 /// A collision as delivered to one of the two objects involved. The pointers are valid for the
 /// duration of the callback; keep a Ref for anything kept longer.
 struct Collision {
-  Collider* collider = nullptr;      // the other object's collider
-  GameObject* gameObject = nullptr;  // the other object: the object of its body, else of its collider
+  Collider* collider = nullptr;        // the other object's collider
+  GameObject* gameObject = nullptr;    // the other object: the object of its body, else of its collider
   std::vector<ContactPoint> contacts;  // empty for OnCollisionExit
   PhysicsBody* body = nullptr;         // the other object's body; nullptr for static scenery
   Collider* thisCollider = nullptr;    // the receiving side's own collider

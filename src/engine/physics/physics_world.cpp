@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -13,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/contact_dispatcher.h"
 #include "engine/physics/physics_body.h"
 
 namespace mr {
@@ -29,6 +29,9 @@ constexpr float SHAPE_EPSILON = 1e-6f;
 /// A body that ends a step this close to where the game put it (or to where it stood before)
 /// is taken to be exactly there, so positions the game sets and reads stay bit for bit its own.
 constexpr float SETTLE_EPSILON = 1e-4f;
+/// Static colliders that have not moved share Box2D bodies, this many fixtures to a body: Box2D
+/// walks its whole body list several times a step, and a map has a collider in every cell.
+constexpr int SHARED_BIN_CAPACITY = 64;
 /// A kinematic body stays dynamic in Box2D (so that it keeps its contacts with static scenery
 /// and triggers) but weighs this much more, so that moving bodies stop at it instead of pushing it.
 constexpr float KINEMATIC_MASS_SCALE = 1e6f;
@@ -47,11 +50,6 @@ float BoxAngle(float angle) { return std::remainder(angle, PI); }
 bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(const Quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-uint64_t PairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (static_cast<uint64_t>(a) << 32) | b;
 }
 
 /// A box as handed to Box2D: centre and angle in its body's frame, half extents.
@@ -78,16 +76,18 @@ struct PhysicsBodyEntry;
 struct PhysicsColliderEntry {
   BoxCollider* collider = nullptr;  // valid while registered: it hands itself back in OnDisable
   const Transform* transform = nullptr;
-  size_t index = 0;  // in Impl::colliders
-  uint64_t version = 0;  // transform version last looked at
-  bool dirty = true;     // owner, flags or shape must be looked at again
+  size_t index = 0;      // in Impl::colliders and Impl::watches
+  uint32_t serial = 0;   // new for every registration: contacts of an earlier one are told apart
+  bool dirty = false;    // owner, flags or shape must be looked at again
+  bool queued = false;   // in Impl::dirtyList
+  bool movable = false;  // a static collider that has moved: it keeps a Box2D body of its own
   bool warned = false;
-  // The Box2D side: a static collider has a body of its own, a collider of a PhysicsBody a
-  // fixture on that body's Box2D body.
-  b2Body* staticBody = nullptr;
+  // The Box2D side: a fixture on a shared static body (scenery that has not moved), on a static
+  // body of its own (scenery that moves), or on the Box2D body of its PhysicsBody.
   b2Fixture* fixture = nullptr;
+  int bin = -1;               // shared static body, index in Impl::bins
+  b2Body* ownBody = nullptr;  // own static body
   PhysicsBodyEntry* owner = nullptr;
-  uint32_t serial = 0;  // new for every fixture, so contacts of an old fixture are told apart
   bool trigger = false;
   BoxShape shape;
 };
@@ -110,22 +110,6 @@ struct PhysicsBodyEntry {
 
 namespace {
 
-/// One side of a recorded contact.
-struct ContactSide {
-  Ref<Collider> collider;
-  Ref<PhysicsBody> body;  // the body the collider moves with; none for static scenery
-  uint32_t serial = 0;
-};
-
-struct ContactEvent {
-  bool begin = false;
-  bool trigger = false;
-  ContactSide sides[2];  // Box2D's fixture A, fixture B
-  b2Vec2 normal{0, 0};   // from A towards B
-  b2Vec2 points[b2_maxManifoldPoints];
-  int pointCount = 0;
-};
-
 PhysicsColliderEntry* EntryOf(b2Fixture* fixture) {
   return reinterpret_cast<PhysicsColliderEntry*>(fixture->GetUserData().pointer);
 }
@@ -133,25 +117,38 @@ PhysicsColliderEntry* EntryOf(b2Fixture* fixture) {
 }  // namespace
 
 struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
+  struct Watch {
+    const Transform* transform;
+    uint64_t version;
+  };
+  struct Bin {
+    b2Body* body;
+    int count;
+  };
+
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;  // registration order; null = removed
+  std::vector<Watch> watches;                                    // by collider index: what to poll each step
+  std::vector<PhysicsColliderEntry*> dirtyList;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
+  std::vector<Bin> bins;
+  size_t openBin = 0;
   bool collidersRemoved = false, bodiesRemoved = false;
   bool ownersDirty = false;
   bool adopted = false;
+  bool recordingReplaced = false;
   uint32_t nextSerial = 1;
-  std::vector<ContactEvent> events;      // recorded since the last delivery
-  std::vector<ContactEvent> delivering;  // being delivered
-  std::unordered_map<uint64_t, uint8_t> entered;  // pair -> sides that received the enter (bit by serial order)
+  ContactDispatcher contacts;
   uint32_t layerMask[LAYER_COUNT];
-  uint64_t delivered = 0;
 
   Impl() {
     world.SetAllowSleeping(false);  // a resting car must still see a trigger switched on under it
     world.SetContinuousPhysics(true);
+    world.SetAutoClearForces(false);  // no forces are ever applied
     world.SetContactListener(this);
     world.SetContactFilter(this);
     for (uint32_t& mask : layerMask) mask = 0xffffffffu;
+    contacts.isCurrent = &IsCurrent;
   }
 
   // Box2D callbacks -----------------------------------------------------------------------
@@ -172,6 +169,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   void Record(b2Contact& contact, bool begin) {
     ContactEvent event;
     event.begin = begin;
+    event.replaced = !begin && recordingReplaced;
     event.trigger = contact.GetFixtureA()->IsSensor() || contact.GetFixtureB()->IsSensor();
     b2Fixture* fixtures[2] = {contact.GetFixtureA(), contact.GetFixtureB()};
     for (int i = 0; i < 2; ++i) {
@@ -183,11 +181,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     if (begin && !event.trigger) {
       b2WorldManifold manifold;
       contact.GetWorldManifold(&manifold);
-      event.normal = manifold.normal;
-      event.pointCount = contact.GetManifold()->pointCount;
-      for (int i = 0; i < event.pointCount; ++i) event.points[i] = manifold.points[i];
+      event.normal = FromGround(manifold.normal);  // from fixture A towards fixture B
+      event.pointCount = std::min(contact.GetManifold()->pointCount, 2);
+      for (int i = 0; i < event.pointCount; ++i) event.points[i] = FromGround(manifold.points[i]);
     }
-    events.push_back(event);
+    contacts.Record(event);
   }
 
   // Registration --------------------------------------------------------------------------
@@ -207,6 +205,13 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
         false);
   }
 
+  void MarkDirty(PhysicsColliderEntry& entry) {
+    entry.dirty = true;
+    if (entry.queued) return;
+    entry.queued = true;
+    dirtyList.push_back(&entry);
+  }
+
   void AddCollider(Collider& collider) {
     auto* box = dynamic_cast<BoxCollider*>(&collider);
     if (!box || collider.physicsEntry) return;
@@ -214,7 +219,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     entry->collider = box;
     entry->transform = &box->GetTransform();
     entry->index = colliders.size();
+    entry->serial = nextSerial++;
     collider.physicsEntry = entry.get();
+    watches.push_back({entry->transform, entry->transform->Version()});
+    MarkDirty(*entry);
     colliders.push_back(std::move(entry));
   }
 
@@ -223,6 +231,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     if (!entry) return;
     Detach(*entry);
     collider.physicsEntry = nullptr;
+    if (entry->queued) dirtyList.erase(std::remove(dirtyList.begin(), dirtyList.end(), entry), dirtyList.end());
+    watches[entry->index].transform = nullptr;
     colliders[entry->index].reset();
     collidersRemoved = true;
   }
@@ -245,7 +255,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     for (PhysicsColliderEntry* c : entry->colliders) {
       c->fixture = nullptr;
       c->owner = nullptr;
-      c->dirty = true;
+      MarkDirty(*c);
     }
     body.physicsEntry = nullptr;
     bodies[entry->index].reset();
@@ -253,31 +263,53 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     ownersDirty = true;
   }
 
-  /// Takes the collider's fixture out of Box2D (its contacts end).
-  void Detach(PhysicsColliderEntry& entry) {
-    if (entry.staticBody) {
-      world.DestroyBody(entry.staticBody);
+  /// Takes the collider's fixture out of Box2D. Its contacts end, unless replaced is set: the
+  /// fixture is about to be put back on another body, and contacts that go on are not news.
+  void Detach(PhysicsColliderEntry& entry, bool replaced = false) {
+    recordingReplaced = replaced;
+    if (entry.ownBody) {
+      world.DestroyBody(entry.ownBody);
+    } else if (entry.fixture && entry.bin >= 0) {
+      Bin& bin = bins[static_cast<size_t>(entry.bin)];
+      bin.body->DestroyFixture(entry.fixture);
+      --bin.count;
     } else if (entry.fixture && entry.owner) {
       PhysicsBodyEntry& owner = *entry.owner;
       owner.b2->DestroyFixture(entry.fixture);
       owner.colliders.erase(std::remove(owner.colliders.begin(), owner.colliders.end(), &entry), owner.colliders.end());
       owner.massDirty = true;
     }
-    entry.staticBody = nullptr;
+    recordingReplaced = false;
+    entry.ownBody = nullptr;
     entry.fixture = nullptr;
+    entry.bin = -1;
     entry.owner = nullptr;
   }
 
-  template <class T>
-  static void Compact(std::vector<std::unique_ptr<T>>& list) {
+  void CompactColliders() {
     size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      if (out != i) list[out] = std::move(list[i]);
-      list[out]->index = out;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      if (!colliders[i]) continue;
+      if (out != i) {
+        colliders[out] = std::move(colliders[i]);
+        watches[out] = watches[i];
+      }
+      colliders[out]->index = out;
       ++out;
     }
-    list.resize(out);
+    colliders.resize(out);
+    watches.resize(out);
+  }
+
+  void CompactBodies() {
+    size_t out = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (!bodies[i]) continue;
+      if (out != i) bodies[out] = std::move(bodies[i]);
+      bodies[out]->index = out;
+      ++out;
+    }
+    bodies.resize(out);
   }
 
   // Bringing Box2D up to date -------------------------------------------------------------
@@ -311,6 +343,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
       entry.kinematic = body.kinematic;
       entry.settled = def.position;
       entry.massDirty = true;
+      ownersDirty = true;  // colliders waiting for this body can now be attached
     }
     if (entry.freezeRotation != body.freezeRotation) {
       entry.b2->SetFixedRotation(body.freezeRotation);
@@ -335,25 +368,20 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
   }
 
   void SyncCollider(PhysicsColliderEntry& entry) {
-    uint64_t version = entry.transform->Version();
-    if (!entry.dirty && version == entry.version) return;
+    entry.dirty = false;
+    watches[entry.index].version = entry.transform->Version();
     BoxCollider& collider = *entry.collider;
     PhysicsBody* ownerBody = collider.AttachedBody();
     PhysicsBodyEntry* owner = ownerBody ? ownerBody->physicsEntry : nullptr;
     if (owner && !owner->b2) owner = nullptr;  // its body could not be placed yet
-    bool switchedOff = ownerBody && !owner;    // moves with a body that takes no part
-    if (switchedOff) {
-      Detach(entry);
-      entry.dirty = false;
-      entry.version = version;
+    if (ownerBody && !owner) {
+      Detach(entry);  // moves with a body that takes no part
       return;
     }
 
     GroundBox box = collider.Footprint();
     if (!IsFinite(box.center) || !std::isfinite(box.yaw) || !std::isfinite(box.halfX) || !std::isfinite(box.halfZ)) {
       WarnOnce(entry.warned, collider, "a position or size");
-      entry.dirty = false;
-      entry.version = version;
       return;
     }
     BoxShape shape;
@@ -364,7 +392,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     if (owner) {
       // In the frame of the body's object, which is where its Box2D body is put this step.
       const Transform& bodyTransform = ownerBody->GetTransform();
-      b2Transform frame(ToGround(bodyTransform.Position()), b2Rot(AngleFromYaw(GroundBox::Heading(bodyTransform.Rotation()))));
+      b2Transform frame(ToGround(bodyTransform.Position()),
+                        b2Rot(AngleFromYaw(GroundBox::Heading(bodyTransform.Rotation()))));
       shape.center = b2MulT(frame, center);
       shape.angle = BoxAngle(angle - frame.q.GetAngle());
     } else {
@@ -372,20 +401,34 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
       shape.angle = BoxAngle(angle);
     }
 
-    bool attachedRight = owner ? (entry.fixture && entry.owner == owner) : (entry.staticBody != nullptr);
+    bool attachedRight = owner ? (entry.fixture && entry.owner == owner) : (entry.fixture && !entry.owner);
     if (!attachedRight || entry.trigger != collider.IsTrigger()) {
       Detach(entry);
       Attach(entry, owner, shape);
     } else if (!shape.SameAs(entry.shape)) {
       Reshape(entry, shape);
     }
-    entry.dirty = false;
-    entry.version = version;
+  }
+
+  Bin& OpenBin() {
+    if (openBin < bins.size() && bins[openBin].count < SHARED_BIN_CAPACITY) return bins[openBin];
+    for (size_t i = 0; i < bins.size(); ++i) {
+      if (bins[i].count < SHARED_BIN_CAPACITY) {
+        openBin = i;
+        return bins[i];
+      }
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    bins.push_back({world.CreateBody(&def), 0});
+    openBin = bins.size() - 1;
+    return bins.back();
   }
 
   void Attach(PhysicsColliderEntry& entry, PhysicsBodyEntry* owner, const BoxShape& shape) {
+    bool shared = !owner && !entry.movable;
     b2PolygonShape polygon;
-    if (owner) {
+    if (owner || shared) {
       polygon.SetAsBox(shape.halfX, shape.halfZ, shape.center, shape.angle);
     } else {
       polygon.SetAsBox(shape.halfX, shape.halfZ);
@@ -397,7 +440,6 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     def.restitution = 0;
     def.isSensor = entry.collider->IsTrigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&entry);
-    entry.serial = nextSerial++;
     entry.trigger = def.isSensor;
     entry.shape = shape;
     if (owner) {
@@ -405,22 +447,34 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
       entry.owner = owner;
       owner->colliders.push_back(&entry);
       owner->massDirty = true;
+    } else if (shared) {
+      Bin& bin = OpenBin();
+      entry.fixture = bin.body->CreateFixture(&def);
+      entry.bin = static_cast<int>(&bin - bins.data());
+      ++bin.count;
     } else {
       b2BodyDef bodyDef;
       bodyDef.type = b2_staticBody;
       bodyDef.position = shape.center;
       bodyDef.angle = shape.angle;
-      entry.staticBody = world.CreateBody(&bodyDef);
-      entry.fixture = entry.staticBody->CreateFixture(&def);
+      entry.ownBody = world.CreateBody(&bodyDef);
+      entry.fixture = entry.ownBody->CreateFixture(&def);
     }
   }
 
   /// Changes the box in place, so that contacts in progress go on.
   void Reshape(PhysicsColliderEntry& entry, const BoxShape& shape) {
+    if (entry.bin >= 0) {
+      // Scenery that starts to move gets a body of its own; its contacts carry over.
+      entry.movable = true;
+      Detach(entry, true);
+      Attach(entry, nullptr, shape);
+      return;
+    }
     auto* polygon = static_cast<b2PolygonShape*>(entry.fixture->GetShape());
-    if (entry.staticBody) {
+    if (entry.ownBody) {
       if (!shape.SameSize(entry.shape)) polygon->SetAsBox(shape.halfX, shape.halfZ);
-      entry.staticBody->SetTransform(shape.center, shape.angle);  // also refreshes its broad-phase box
+      entry.ownBody->SetTransform(shape.center, shape.angle);  // also refreshes its broad-phase box
     } else {
       polygon->SetAsBox(shape.halfX, shape.halfZ, shape.center, shape.angle);
       entry.owner->massDirty = true;  // its broad-phase box follows when the body is stepped
@@ -491,22 +545,32 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     if (position.x != settled.x || position.z != settled.y) t.SetPosition(Vec3(settled.x, position.y, settled.y));
     if (!body.freezeRotation) {
       float turn = AngleDelta(entry.angle, entry.b2->GetAngle());
-      if (std::fabs(turn) > SHAPE_EPSILON) t.SetRotation(Quat::AngleAxis(YawFromAngle(turn), Vec3::Up()) * t.Rotation());
+      if (std::fabs(turn) > SHAPE_EPSILON)
+        t.SetRotation(Quat::AngleAxis(YawFromAngle(turn), Vec3::Up()) * t.Rotation());
     }
   }
 
   void Sync(float dt) {
     if (!adopted) Adopt();
-    if (collidersRemoved) Compact(colliders);
-    if (bodiesRemoved) Compact(bodies);
+    if (collidersRemoved) CompactColliders();
+    if (bodiesRemoved) CompactBodies();
     collidersRemoved = bodiesRemoved = false;
     for (auto& entry : bodies) SyncBody(*entry);
-    bool reresolve = ownersDirty;
-    ownersDirty = false;
-    for (auto& entry : colliders) {
-      if (reresolve) entry->dirty = true;
-      SyncCollider(*entry);
+    if (ownersDirty) {
+      ownersDirty = false;
+      for (auto& entry : colliders) MarkDirty(*entry);
     }
+    // Polling every collider's transform version is the cheap part; only what moved is redone.
+    for (size_t i = 0; i < watches.size(); ++i) {
+      const Watch& watch = watches[i];
+      if (watch.transform->Version() != watch.version) SyncCollider(*colliders[i]);
+    }
+    for (size_t i = 0; i < dirtyList.size(); ++i) {
+      PhysicsColliderEntry* entry = dirtyList[i];
+      entry->queued = false;
+      if (entry->dirty) SyncCollider(*entry);
+    }
+    dirtyList.clear();
     for (auto& entry : bodies) {
       if (!entry->b2) continue;
       if (entry->massDirty) ApplyMass(*entry);
@@ -514,130 +578,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     }
   }
 
-  // Delivery -------------------------------------------------------------------------------
-
-  /// Whether this side's collider still has the fixture the contact was recorded for.
+  /// Whether this side's collider is still registered as it was and has a fixture.
   static bool IsCurrent(const ContactSide& side) {
     Collider* c = side.collider.Get();
     return c && c->physicsEntry && c->physicsEntry->fixture && c->physicsEntry->serial == side.serial;
-  }
-
-  static bool IsLive(const GameObject* object) {
-    return object && object->ActiveInHierarchy() && !object->IsBeingDestroyed();
-  }
-
-  template <class Call>
-  void CallBehaviours(GameObject* object, const char* what, Call&& call) {
-    std::vector<Ref<Behaviour>> targets;
-    for (const auto& component : object->Components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && !b->IsBeingDestroyed()) targets.emplace_back(b);
-    }
-    Engine& engine = Engine::Current();
-    for (const Ref<Behaviour>& ref : targets) {
-      Behaviour* b = ref.Get();
-      // An earlier callback may have switched the object off or destroyed the behaviour.
-      if (!b || b->IsBeingDestroyed() || !IsLive(b->GetGameObject())) continue;
-      ++delivered;
-      engine.Guarded(what, b, [&] { call(*b); });
-    }
-  }
-
-  /// Delivers one side of a contact to the collider's object and, for a collider on a
-  /// descendant, to its body's object.
-  void DeliverTo(const ContactEvent& event, int receiver) {
-    const ContactSide& self = event.sides[receiver];
-    const ContactSide& other = event.sides[1 - receiver];
-    Collider* own = self.collider.Get();
-    Collider* theirs = other.collider.Get();
-    if (!own || !theirs) return;
-    GameObject* objects[2] = {own->GetGameObject(), nullptr};
-    if (PhysicsBody* body = self.body.Get(); body && body->GetGameObject() != objects[0]) {
-      objects[1] = body->GetGameObject();
-    }
-    Ref<GameObject> second = objects[1];
-    if (event.trigger) {
-      const char* what = event.begin ? "OnTriggerEnter" : "OnTriggerExit";
-      for (int i = 0; i < 2; ++i) {
-        GameObject* object = i == 0 ? objects[0] : second.Get();
-        if (!IsLive(object)) continue;
-        CallBehaviours(object, what, [&](Behaviour& b) {
-          if (event.begin) {
-            b.OnTriggerEnter(*theirs);
-          } else {
-            b.OnTriggerExit(*theirs);
-          }
-        });
-      }
-      return;
-    }
-    Collision collision;
-    collision.collider = theirs;
-    collision.body = other.body.Get();
-    collision.gameObject = collision.body ? collision.body->GetGameObject() : theirs->GetGameObject();
-    collision.thisCollider = own;
-    if (event.begin) {
-      // Box2D's normal points from A towards B; each side gets it pointing towards itself.
-      b2Vec2 normal = receiver == 1 ? event.normal : -event.normal;
-      for (int i = 0; i < event.pointCount; ++i) {
-        collision.contacts.push_back({FromGround(event.points[i]), FromGround(normal)});
-      }
-    }
-    const char* what = event.begin ? "OnCollisionEnter" : "OnCollisionExit";
-    for (int i = 0; i < 2; ++i) {
-      GameObject* object = i == 0 ? objects[0] : second.Get();
-      if (!IsLive(object)) continue;
-      CallBehaviours(object, what, [&](Behaviour& b) {
-        if (event.begin) {
-          b.OnCollisionEnter(collision);
-        } else {
-          b.OnCollisionExit(collision);
-        }
-      });
-    }
-  }
-
-  void Deliver() {
-    delivering.clear();
-    delivering.swap(events);  // callbacks that end contacts record into a fresh list, for the next step
-    for (const ContactEvent& event : delivering) {
-      // The moving side first; between two bodies (or two statics) the older fixture first.
-      int first = 0;
-      bool moving0 = event.sides[0].body.Get() != nullptr, moving1 = event.sides[1].body.Get() != nullptr;
-      if (moving1 != moving0) {
-        first = moving1 ? 1 : 0;
-      } else if (event.sides[1].serial < event.sides[0].serial) {
-        first = 1;
-      }
-      int order[2] = {first, 1 - first};
-      uint64_t key = PairKey(event.sides[0].serial, event.sides[1].serial);
-      auto bitOf = [&](int side) -> uint8_t {
-        return event.sides[side].serial <= event.sides[1 - side].serial ? 1 : 2;
-      };
-      if (event.begin) {
-        uint8_t mask = 0;
-        for (int side : order) {
-          // Checked again for each side: delivering to the first may have switched either off.
-          if (!IsCurrent(event.sides[0]) || !IsCurrent(event.sides[1])) break;
-          DeliverTo(event, side);
-          mask |= bitOf(side);
-        }
-        if (mask) entered[key] |= mask;
-      } else {
-        auto found = entered.find(key);
-        if (found == entered.end()) continue;
-        uint8_t mask = found->second;
-        entered.erase(found);
-        for (int side : order) {
-          if (!(mask & bitOf(side))) continue;
-          Collider* own = event.sides[side].collider.Get();
-          Collider* theirs = event.sides[1 - side].collider.Get();
-          if (!own || !own->IsActiveAndEnabled()) continue;
-          if (!theirs || theirs->IsBeingDestroyed() || theirs->GetGameObject()->IsBeingDestroyed()) continue;
-          DeliverTo(event, side);
-        }
-      }
-    }
-    delivering.clear();
   }
 
   void Step(float dt) {
@@ -649,7 +593,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     for (auto& entry : bodies) {
       if (entry) WriteBack(*entry);
     }
-    Deliver();
+    contacts.Deliver();
   }
 };
 
@@ -664,6 +608,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (entry) entry->body->physicsEntry = nullptr;
   }
   impl->world.SetContactListener(nullptr);
+  impl->world.SetContactFilter(nullptr);
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -724,12 +669,12 @@ size_t PhysicsWorld::TouchingContactCount() const {
   return count;
 }
 
-uint64_t PhysicsWorld::DeliveredContacts() const { return impl->delivered; }
+uint64_t PhysicsWorld::DeliveredContacts() const { return impl->contacts.Delivered(); }
 
 void PhysicsWorld::ColliderEnabled(Collider& collider) { impl->AddCollider(collider); }
 void PhysicsWorld::ColliderDisabled(Collider& collider) { impl->RemoveCollider(collider); }
 void PhysicsWorld::ColliderChanged(Collider& collider) {
-  if (collider.physicsEntry) collider.physicsEntry->dirty = true;
+  if (collider.physicsEntry) impl->MarkDirty(*collider.physicsEntry);
 }
 void PhysicsWorld::BodyEnabled(PhysicsBody& body) { impl->AddBody(body); }
 void PhysicsWorld::BodyDisabled(PhysicsBody& body) { impl->RemoveBody(body); }

@@ -23,8 +23,8 @@ namespace mr::test {
 class ContactRecorder : public Behaviour {
  public:
   struct Entry {
-    std::string kind;  // "TriggerEnter", "TriggerExit", "CollisionEnter", "CollisionExit"
-    std::string other;  // name of the other collider's object
+    std::string kind;     // "TriggerEnter", "TriggerExit", "CollisionEnter", "CollisionExit"
+    std::string other;    // name of the other collider's object
     Collision collision;  // for collisions
     long frame = 0;
   };
@@ -94,8 +94,7 @@ class PhysicsTest : public ::testing::Test {
   }
 
   /// A static box with a recorder; size is (x, height, z).
-  GameObject* Box(const std::string& name, const Vec3& center, const Vec3& size, bool trigger = false,
-                  float yaw = 0) {
+  GameObject* Box(const std::string& name, const Vec3& center, const Vec3& size, bool trigger = false, float yaw = 0) {
     GameObject* o = GameObject::Create(name);
     o->transform.SetPosition(center);
     o->transform.SetRotation(Quat::Euler(0, yaw, 0));

@@ -66,15 +66,14 @@ TEST_P(WallHit, CarStopsAtTheFaceAndGetsTheFaceNormal) {
   EXPECT_EQ(car, wallLog->Last("CollisionEnter")->collision.gameObject);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, WallHit,
-    ::testing::Values(WallCase{"Forward", {0, 0, 10}, {0, 0, 3}, {4, 2, 0.2f}, {0, 0, -1}},
-                      WallCase{"Back", {0, 0, -10}, {0, 0, -3}, {4, 2, 0.2f}, {0, 0, 1}},
-                      WallCase{"Right", {10, 0, 0}, {3, 0, 0}, {0.2f, 2, 4}, {-1, 0, 0}},
-                      WallCase{"Left", {-10, 0, 0}, {-3, 0, 0}, {0.2f, 2, 4}, {1, 0, 0}},
-                      WallCase{"FastForward", {0, 0, 20}, {0, 0, 3.13f}, {4, 2, 0.2f}, {0, 0, -1}},
-                      WallCase{"FastLeft", {-20, 0, 0}, {-2.87f, 0, 0}, {0.2f, 2, 4}, {1, 0, 0}}),
-    [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions, WallHit,
+                         ::testing::Values(WallCase{"Forward", {0, 0, 10}, {0, 0, 3}, {4, 2, 0.2f}, {0, 0, -1}},
+                                           WallCase{"Back", {0, 0, -10}, {0, 0, -3}, {4, 2, 0.2f}, {0, 0, 1}},
+                                           WallCase{"Right", {10, 0, 0}, {3, 0, 0}, {0.2f, 2, 4}, {-1, 0, 0}},
+                                           WallCase{"Left", {-10, 0, 0}, {-3, 0, 0}, {0.2f, 2, 4}, {1, 0, 0}},
+                                           WallCase{"FastForward", {0, 0, 20}, {0, 0, 3.13f}, {4, 2, 0.2f}, {0, 0, -1}},
+                                           WallCase{"FastLeft", {-20, 0, 0}, {-2.87f, 0, 0}, {0.2f, 2, 4}, {1, 0, 0}}),
+                         [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, CarSetPastTheMiddleOfAThinWallIsNotEjectedOnTheFarSide) {
   // A 0.2 thick wall whose near face is 0.03 ahead of the car: one step at 20 units per second
@@ -101,8 +100,11 @@ TEST_F(PhysicsTest, CarHeldAtAWallKeepsExactlyTheSamePosition) {
   GameObject* car = Car("Car", {0, 0, 0}, {1, 1, 2});
   Box("Block", {0, 0, 4}, {2, 2, 2});
   DriverOf(car)->velocity = {0, 0, 10};
-  Step(30);
+  for (int i = 0; i < 30 && RecorderOf(car)->entries.empty(); ++i) Step();
+  ASSERT_EQ(1, RecorderOf(car)->Count("CollisionEnter"));
+  Step();  // from the step after the hit on, it does not creep
   Vec3 held = car->transform.Position();
+  EXPECT_NEAR(3.0f, held.z + 1, 0.02f);
   for (int i = 0; i < 30; ++i) {
     Step();
     ASSERT_EQ(held.x, car->transform.Position().x);
