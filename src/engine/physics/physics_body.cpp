@@ -6,9 +6,11 @@
 namespace mr {
 
 PhysicsBody::~PhysicsBody() {
-  if (physicsEntry) {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->BodyDisabled(*this);
-  }
+  PhysicsWorld* world = PhysicsWorld::Current();
+  if (!world) return;
+  if (physicsEntry) world->BodyDisabled(*this);
+  // Even a body that took no part (switched off) decided where the colliders below it belong.
+  world->BodyGone();
 }
 
 void PhysicsBody::SetKinematic(bool value) { kinematic = value; }

@@ -111,7 +111,8 @@ struct PhysicsBodyEntry {
 namespace {
 
 PhysicsColliderEntry* EntryOf(b2Fixture* fixture) {
-  return reinterpret_cast<PhysicsColliderEntry*>(fixture->GetUserData().pointer);
+  uintptr_t pointer = fixture->GetUserData().pointer;       // Box2D keeps user data as an integer
+  return reinterpret_cast<PhysicsColliderEntry*>(pointer);  // NOLINT(performance-no-int-to-ptr)
 }
 
 }  // namespace
@@ -678,5 +679,6 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 }
 void PhysicsWorld::BodyEnabled(PhysicsBody& body) { impl->AddBody(body); }
 void PhysicsWorld::BodyDisabled(PhysicsBody& body) { impl->RemoveBody(body); }
+void PhysicsWorld::BodyGone() { impl->ownersDirty = true; }
 
 }  // namespace mr

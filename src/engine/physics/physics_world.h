@@ -61,6 +61,7 @@ class PhysicsWorld : public EngineSystem {
   void ColliderChanged(Collider& collider);
   void BodyEnabled(PhysicsBody& body);
   void BodyDisabled(PhysicsBody& body);
+  void BodyGone();
 
   std::unique_ptr<Impl> impl;
 };

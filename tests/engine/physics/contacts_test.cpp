@@ -492,6 +492,18 @@ TEST_F(PhysicsTest, BodyAddedToAnObjectWithCollidersTakesThemOver) {
   car->GetComponent<PhysicsBody>()->SetEnabled(true);
   Step();
   EXPECT_EQ(2u, world->ColliderCount());
+  // A switched-off body that is then removed leaves its colliders as static scenery.
+  car->GetComponent<Driver>()->SetEnabled(false);  // nothing touches its transform from here on
+  car->GetComponent<PhysicsBody>()->SetEnabled(false);
+  Step();
+  Destroy(car->GetComponent<PhysicsBody>());
+  Step(2);
+  EXPECT_EQ(2u, world->ColliderCount());
+  EXPECT_EQ(0u, world->BodyCount());
+  GameObject* other = Car("Other", {3, 0, 1.0f}, {1, 1, 1});
+  DriverOf(other)->velocity = {-10, 0, 0};
+  Step(20);
+  EXPECT_NEAR(1.0f, other->transform.Position().x, 0.02f);  // stopped by the old car's box
 }
 
 // Determinism -----------------------------------------------------------------------------
@@ -531,6 +543,79 @@ TEST(PhysicsDeterminism, SameInputsGiveTheSameContactsInTheSameOrder) {
   std::vector<std::string> second = RunChase();
   EXPECT_GT(first.size(), 40u);
   EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace mr::test
+
+namespace mr::test {
+namespace {
+
+TEST_F(PhysicsTest, SceneChangeEndsOldContactsAndKeepsTheSurvivingCar) {
+  engine.RegisterScene("A", [](Scene&) {
+    GameObject* zone = GameObject::Create("ZoneA");
+    zone->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+  });
+  engine.RegisterScene("B", [](Scene&) {
+    GameObject* zone = GameObject::Create("ZoneB");
+    zone->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+  });
+  engine.LoadScene("A");
+  GameObject* car = Car("Car", {0, 0, 0}, {1, 1, 1});
+  DontDestroyOnLoad(car);
+  Step(2);
+  engine.LoadScene("B");
+  Step(2);
+  // ZoneA went with its scene (no exit naming it), ZoneB is entered at once.
+  EXPECT_EQ((Kinds{"TriggerEnter", "TriggerEnter"}), RecorderOf(car)->Kinds());
+  EXPECT_EQ("ZoneB", RecorderOf(car)->entries.back().other);
+  EXPECT_EQ(2u, world->ColliderCount());
+  EXPECT_EQ(1u, world->BodyCount());
+}
+
+TEST_F(PhysicsTest, ZeroSizedBoxOnACarDoesNotSpoilItsMovement) {
+  GameObject* car = Car("Car", {0, 0, 0}, {1, 1, 1});
+  GameObject* marker = GameObject::Create("FrontEnd", &car->transform);
+  marker->AddComponent<BoxCollider>()->SetSize({0, 0, 0});
+  DriverOf(car)->velocity = {0, 0, 5};
+  Step(10);
+  EXPECT_FLOAT_EQ(1.0f, car->transform.Position().z);
+  EXPECT_EQ(2u, world->ColliderCount());
+}
+
+TEST_F(PhysicsTest, SizeThatIsNotANumberIsReportedOnceAndLeavesTheBoxAsItWas) {
+  LogCapture log(LogLevel::Warning);
+  GameObject* car = Car("Car", {0, 0, 0}, {1, 1, 1});
+  GameObject* zone = Box("Zone", {3, 0, 0}, {1, 1, 1}, true);
+  Step();
+  zone->GetComponent<BoxCollider>()->SetSize({NAN, 1, 1});
+  Step(3);
+  EXPECT_EQ(1u, log.Count(LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("'Zone'"));
+  car->transform.SetPosition({3, 0, 0});
+  Step();
+  EXPECT_EQ(1, RecorderOf(car)->Count("TriggerEnter"));  // the old box still works
+}
+
+class SelfDestroyer : public Behaviour {
+ public:
+  void OnCollisionEnter(const Collision&) override { Destroy(GetGameObject()); }
+};
+
+TEST_F(PhysicsTest, CarDestroyingItselfOnContactIsNotReportedToTheOtherSide) {
+  GameObject* car = Car("Car", {0, 0, 0}, {1, 1, 1});
+  car->AddComponent<SelfDestroyer>();
+  GameObject* wall = Box("Wall", {0, 0, 1}, {4, 2, 0.2f});
+  DriverOf(car)->velocity = {0, 0, 10};
+  Ref<GameObject> carRef = car;
+  Step(10);
+  EXPECT_FALSE(carRef);
+  EXPECT_EQ((Kinds{"Car CollisionEnter Wall"}), journal);  // the car's recorder heard it, the wall's did not
+  EXPECT_TRUE(RecorderOf(wall)->entries.empty());
+  EXPECT_EQ(0u, world->BodyCount());
+  EXPECT_EQ(0u, world->TouchingContactCount());
 }
 
 }  // namespace
