@@ -41,12 +41,19 @@ class Shuttle : public Behaviour {
   void OnCollisionEnter(const Collision&) override { ++contacts; }
 };
 
+/// An item on the road that spins about the up axis, as coins and gold bars do.
+class Spinner : public Behaviour {
+ public:
+  void Update() override { GetTransform().Rotate(Vec3(0, 180 * Time::DeltaTime(), 0)); }
+};
+
 struct Level {
   Engine engine;
   PhysicsWorld* world = engine.AddSystem(std::make_unique<PhysicsWorld>());
   std::vector<Shuttle*> cars;
+  std::vector<Spinner*> items;
 
-  explicit Level(int warmUpSteps = 10) {
+  explicit Level(int warmUpSteps = 10, int itemCount = 0) {
     GameObject* map = GameObject::Create("Map");
     for (int y = 0; y < MAP_SIZE; ++y) {
       for (int x = 0; x < MAP_SIZE; ++x) {
@@ -59,6 +66,17 @@ struct Level {
         box->SetSize({CELL_UNIT, 1, CELL_UNIT});
         box->SetTrigger(!border && IsStreet(x, y));
       }
+    }
+    for (int i = 0; i < itemCount; ++i) {
+      int street = 2 + 4 * (i % 9);
+      int along = 1 + (i * 7) % (MAP_SIZE - 2);
+      GameObject* item = GameObject::Create("Item");
+      item->SetTag("Item");
+      item->transform.SetPosition({street * CELL_UNIT, 0.5f, along * CELL_UNIT});
+      auto* box = item->AddComponent<BoxCollider>();
+      box->SetSize({0.6f, 0.6f, 0.2f});
+      box->SetTrigger(true);
+      items.push_back(item->AddComponent<Spinner>());
     }
     for (int i = 0; i < CAR_COUNT; ++i) {
       bool alongZ = i % 2 == 0;
@@ -97,6 +115,18 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["contacts/step"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+/// The same with 60 items spinning on the streets: moving scenery is kept in step every frame.
+void BM_PhysicsStepWithSpinningItems(benchmark::State& state) {
+  Level level(10, 60);
+  const float dt = level.engine.FixedDeltaTime();
+  for (auto _ : state) {
+    for (Shuttle* car : level.cars) car->FixedUpdate();
+    for (Spinner* item : level.items) item->Update();
+    level.world->FixedStep(dt);
+  }
+}
+BENCHMARK(BM_PhysicsStepWithSpinningItems)->Unit(benchmark::kMicrosecond);
 
 /// A whole frame of the same level with one physics step in it (engine overhead included).
 void BM_FrameWithPhysicsStep(benchmark::State& state) {

@@ -37,7 +37,10 @@ class PhysicsWorld : public EngineSystem {
   void FixedStep(float dt) override;
 
   /// Colliders on these two layers (0 to 31) take no contacts with each other from the next step
-  /// on (contacts in progress end). Every layer pair collides by default.
+  /// on (contacts in progress end). Every layer pair collides by default; a layer outside 0 to 31
+  /// is an error. An object's layer is read when a pair first comes close, so moving an object to
+  /// another layer counts for the contacts it makes afterwards. Tap-only colliders (screen
+  /// buttons) belong on a layer that ignores the layers of the map.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
