@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
@@ -160,7 +161,9 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   EngineOptions engineOptions;
   engineOptions.fixedClock = fixedClock;
   Engine engine(engineOptions);
-  // Input first (taps reach Update), animation after Update, then audio and rendering.
+  // Contacts in the physics steps, input before Update (taps reach Update), animation after
+  // Update, then audio and rendering.
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
   engine.AddSystem(std::make_unique<InputSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());
   engine.AddSystem(std::make_unique<AudioSystem>());
