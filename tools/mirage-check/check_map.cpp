@@ -76,6 +76,7 @@ bool CheckMap(const std::string& file) {
   } catch (const LevelMapFileError& e) {
     for (const MapFileNote& note : notes) PrintNote(file, note);
     std::cout << Where(file, e.line) << ": error: " << e.what() << "\n";
+    if (e.field >= 0) std::cout << Where(file, e.line) << ": note: in field " << e.field + 1 << " of the line\n";
     return false;
   } catch (const std::exception& e) {
     for (const MapFileNote& note : notes) PrintNote(file, note);

@@ -1,5 +1,6 @@
 #include "game/map/level_map_checker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <queue>
 
@@ -89,7 +90,8 @@ class Checker {
     if (!whole) {
       Problem(anchor, "block size " + std::to_string(info.blockSize.x) + "x" + std::to_string(info.blockSize.y) +
                           " is not a whole number of cells");
-      return {1, 1};
+      // Go on with the cells it reaches into, so that the checks below do not see open ground.
+      return {std::max(1, static_cast<int32_t>(std::ceil(w))), std::max(1, static_cast<int32_t>(std::ceil(d)))};
     }
     return {static_cast<int32_t>(std::round(w)), static_cast<int32_t>(std::round(d))};
   }
@@ -120,8 +122,11 @@ class Checker {
               Problem(c, "this cell has its own block but lies under the block at " + anchor.ToString());
             }
             if (int other = coveredBy[Index(c)]; other >= 0) {
-              Problem(c, "covered by the blocks at " + Vec2i(other % width, other / width).ToString() + " and " +
-                             anchor.ToString());
+              // A block whose own cell lies under an earlier block was reported with that block.
+              if (c != anchor) {
+                Problem(c, "covered by the blocks at " + Vec2i(other % width, other / width).ToString() + " and " +
+                               anchor.ToString());
+              }
               continue;
             }
             coveredBy[Index(c)] = static_cast<int>(Index(anchor));
