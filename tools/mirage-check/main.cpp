@@ -1,10 +1,12 @@
 // mirage-check: checks the game's data files the way the game loads them, for level designers
-// and for the tests. One subcommand per kind of file, each in its own file behind checks.h;
-// a new kind of file is one more line in the table below.
+// and for the tests. One subcommand per kind of file, each in its own file; a new kind of file
+// is one more line in the table below.
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "check_map.h"
 #include "checks.h"
 
 namespace {
@@ -15,9 +17,12 @@ struct Subcommand {
   int (*check)(const std::string& path);
 };
 
+int CheckMapFile(const std::string& path) { return mr::CheckMaps({path}); }
+
 const Subcommand SUBCOMMANDS[] = {
     {"level", "a level-design table (LevelEasy.csv, LevelNormal.csv, LevelHard.csv)", mr::CheckLevelTable},
     {"bonus", "a bonus-rate table (BonusRate.csv)", mr::CheckBonusRateTable},
+    {"map", "a map file (DesertMap_01.csv, ...): loads it and checks its layout", CheckMapFile},
 };
 
 int Usage(std::ostream& out, int status) {
