@@ -101,8 +101,8 @@ bool CheckMap(const std::string& file) {
   if (!ok) return false;
   std::cout << file << ": ok: " << config.size.x << " x " << config.size.y << " cells of " << Number(config.mapCellUnit)
             << " units, " << Count(config.startPoints.size(), "start point") << ", " << Count(counts.roads, "road cell")
-            << " (" << Count(counts.turningPoints, "turning point") << "), " << Count(counts.buildings, "building") << ", "
-            << Count(config.mapDecorations.size(), "decoration") << "\n";
+            << " (" << Count(counts.turningPoints, "turning point") << "), " << Count(counts.buildings, "building")
+            << ", " << Count(config.mapDecorations.size(), "decoration") << "\n";
   return true;
 }
 

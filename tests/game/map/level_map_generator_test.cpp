@@ -1,13 +1,13 @@
 #include "game/map/level_map_generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
@@ -108,13 +108,16 @@ Prefab GeneratorPrefab(const GeneratorSpec& spec) {
 // Rows of comma-separated block fields and turning points; unit 20.
 LevelMapConfig Config(const std::vector<std::string>& rows, const std::vector<std::string>& tps = {},
                       const std::string& starts = "StartPoint:0x0:Back", const std::string& decos = "") {
-  std::vector<std::string> lines{"Test", std::to_string(std::count(rows[0].begin(), rows[0].end(), ',') + 1) + "," +
-                                             std::to_string(rows.size()),
-                                 "20", starts, decos, ""};
+  std::vector<std::string> lines{
+      "Test", std::to_string(std::count(rows[0].begin(), rows[0].end(), ',') + 1) + "," + std::to_string(rows.size()),
+      "20",   starts,
+      decos,  ""};
   lines.insert(lines.end(), rows.begin(), rows.end());
   lines.push_back("");
   for (size_t y = 0; y < rows.size(); ++y) {
-    lines.push_back(y < tps.size() ? tps[y] : std::string(static_cast<size_t>(std::count(rows[0].begin(), rows[0].end(), ',')), ','));
+    lines.push_back(y < tps.size()
+                        ? tps[y]
+                        : std::string(static_cast<size_t>(std::count(rows[0].begin(), rows[0].end(), ',')), ','));
   }
   return LevelMapLoader::ParseLevelMap("test.csv", lines);
 }
@@ -195,8 +198,8 @@ TEST_F(LevelMapGeneratorTest, BlocksAreAnchoredAtTheFarLeftCornerOfTheirCell) {
     float unit;
     Vec3 local;
   };
-  const Case cases[] = {{{20, 20}, 20, {0, 0, 0}},  {{40, 20}, 20, {10, 0, 0}}, {{40, 40}, 20, {10, 0, -10}},
-                        {{2, 2}, 2, {0, 0, 0}},     {{6, 4}, 2, {2, 0, -1}},    {{2, 6}, 2, {0, 0, -2}}};
+  const Case cases[] = {{{20, 20}, 20, {0, 0, 0}}, {{40, 20}, 20, {10, 0, 0}}, {{40, 40}, 20, {10, 0, -10}},
+                        {{2, 2}, 2, {0, 0, 0}},    {{6, 4}, 2, {2, 0, -1}},    {{2, 6}, 2, {0, 0, -2}}};
   for (const auto& c : cases) EXPECT_EQ(c.local, LevelMapGenerator::CalculateBlockLocalPosition(c.size, c.unit));
 }
 
@@ -242,10 +245,12 @@ TEST_F(LevelMapGeneratorTest, BuildingsOfTheirOwnSizeTurnForVarietyRoadsAndWalls
 
 TEST_F(LevelMapGeneratorTest, ATemplateOfAnotherSizeIsRefused) {
   GeneratorSpec spec = UnitTwentySpec();
-  spec.holders.push_back({MapBlockType::Block, {TestBlock("Tower", MapBlockType::Block, {40, 40}, "Block")}, {{60, 20}}});
+  spec.holders.push_back(
+      {MapBlockType::Block, {TestBlock("Tower", MapBlockType::Block, {40, 40}, "Block")}, {{60, 20}}});
   LevelMapGenerator* generator = Make(spec);
-  EXPECT_EQ("invalid requested block size :(60, 20):Block:Tower",
-            ErrorOf([&] { generator->GenerateLevelMap(Config({"Block:60x20,,,Road:20x20"}, {}, "StartPoint:3x0:Back")); }));
+  EXPECT_EQ("invalid requested block size :(60, 20):Block:Tower", ErrorOf([&] {
+              generator->GenerateLevelMap(Config({"Block:60x20,,,Road:20x20"}, {}, "StartPoint:3x0:Back"));
+            }));
 }
 
 TEST_F(LevelMapGeneratorTest, AnUnservedKeyIsLoggedAndStopsGeneration) {
@@ -267,17 +272,17 @@ TEST_F(LevelMapGeneratorTest, AMapWithoutStartPointsFailsAfterLoadingAndKeepsWha
 
 TEST_F(LevelMapGeneratorTest, DecorationsArePlacedAtTheTopLevel) {
   LevelMapGenerator* generator = Make();
-  generator->GenerateLevelMap(
-      Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:Cactus:10x0x-35.5:1x1.5x1,MapDeco:Nothing:0x0x0:1x1x1"));
+  generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back",
+                                     "MapDeco:Cactus:10x0x-35.5:1x1.5x1,MapDeco:Nothing:0x0x0:1x1x1"));
   GameObject* cactus = GameObject::Find("Cactus");
   ASSERT_NE(nullptr, cactus);
   EXPECT_EQ(nullptr, cactus->transform.Parent());
   EXPECT_EQ(Vec3(10, 0, -35.5f), cactus->transform.Position());
   EXPECT_EQ(Vec3(1, 1.5f, 1), cactus->transform.LocalScale());
-  EXPECT_EQ("no decoration template found.:cactus",
-            ErrorOf([&] {
-              generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:cactus:0x0x0:1x1x1"));
-            }));
+  EXPECT_EQ(
+      "no decoration template found.:cactus", ErrorOf([&] {
+        generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:cactus:0x0x0:1x1x1"));
+      }));
 }
 
 TEST_F(LevelMapGeneratorTest, GeneratesWhileItsSceneIsStillBeingBuilt) {
