@@ -17,15 +17,24 @@
 
 namespace {
 
-// One generated map shared by every benchmark of this program.
-struct LargestMap {
+// The generated maps shared by every benchmark of this program.
+struct Maps {
   mr::Engine engine;
+  mr::LevelMapGenerator* generator = mr::CreateMapGenerator()->GetComponent<mr::LevelMapGenerator>();
+};
+
+Maps& Shared() {
+  static auto* shared = new Maps();
+  return *shared;
+}
+
+struct SharedMap {
   mr::LevelMap* map = nullptr;
   std::vector<mr::Vec3> carPositions;  // points along the roads, as cars report them
   std::vector<mr::Vec2i> roadCells;
 
-  LargestMap() {
-    map = mr::CreateMapGenerator()->GetComponent<mr::LevelMapGenerator>()->GenerateLevelMap("DesertMap_04.csv");
+  explicit SharedMap(const char* file) {
+    map = Shared().generator->GenerateLevelMap(file);
     mr::Random::Seed(11);
     for (const auto& cell : map->roadCellList) roadCells.push_back(cell->mapCoords);
     for (int i = 0; i < 4096; ++i) {
@@ -37,13 +46,19 @@ struct LargestMap {
   }
 };
 
-LargestMap& Map() {
-  static auto* shared = new LargestMap();
-  return *shared;
+SharedMap& Map() {
+  static auto* largest = new SharedMap("DesertMap_04.csv");
+  return *largest;
+}
+
+// The smallest shipped map (20 x 24), to show that a lookup does not grow with the map.
+SharedMap& SmallMap() {
+  static auto* smallest = new SharedMap("DesertMap_03.csv");
+  return *smallest;
 }
 
 void BM_GetMapCoordinates(benchmark::State& state) {
-  LargestMap& m = Map();
+  SharedMap& m = Map();
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(m.map->GetMapCoordinates(m.carPositions[i++ & 4095]));
@@ -51,8 +66,17 @@ void BM_GetMapCoordinates(benchmark::State& state) {
 }
 BENCHMARK(BM_GetMapCoordinates);
 
+void BM_GetMapCoordinatesSmallMap(benchmark::State& state) {
+  SharedMap& m = SmallMap();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(m.map->GetMapCoordinates(m.carPositions[i++ & 4095]));
+  }
+}
+BENCHMARK(BM_GetMapCoordinatesSmallMap);
+
 void BM_ScanMapCoordinates(benchmark::State& state) {
-  LargestMap& m = Map();
+  SharedMap& m = Map();
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(m.map->ScanMapCoordinates(m.carPositions[i++ & 4095]));
@@ -61,7 +85,7 @@ void BM_ScanMapCoordinates(benchmark::State& state) {
 BENCHMARK(BM_ScanMapCoordinates);
 
 void BM_GetTurningPointCellAhead(benchmark::State& state) {
-  LargestMap& m = Map();
+  SharedMap& m = Map();
   size_t i = 0;
   for (auto _ : state) {
     mr::Vec2i c = m.roadCells[i % m.roadCells.size()];
@@ -73,7 +97,7 @@ void BM_GetTurningPointCellAhead(benchmark::State& state) {
 BENCHMARK(BM_GetTurningPointCellAhead);
 
 void BM_GetDistantCellListBySize(benchmark::State& state) {
-  LargestMap& m = Map();
+  SharedMap& m = Map();
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(m.map->GetDistantCellList(m.roadCells[i++ % m.roadCells.size()], 0.4f));
@@ -82,7 +106,7 @@ void BM_GetDistantCellListBySize(benchmark::State& state) {
 BENCHMARK(BM_GetDistantCellListBySize);
 
 void BM_GetDistantCellListByDistance(benchmark::State& state) {
-  LargestMap& m = Map();
+  SharedMap& m = Map();
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(m.map->GetDistantCellList(m.roadCells[i++ % m.roadCells.size()], 4));

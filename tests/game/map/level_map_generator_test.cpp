@@ -56,18 +56,18 @@ Prefab TestBlock(const std::string& name, MapBlockType type, Vec2i declared, con
   });
 }
 
-struct HolderSpec {
+struct HolderSetup {
   MapBlockType type;
   std::vector<Prefab> templates;
   std::vector<Vec2i> sizes;
 };
 
-struct GeneratorSpec {
-  std::vector<HolderSpec> holders;
+struct GeneratorSetup {
+  std::vector<HolderSetup> holders;
   std::vector<TemplateInfo> templates;
 };
 
-GeneratorSpec UnitTwentySpec() {
+GeneratorSetup UnitTwentySetup() {
   return {{
               {MapBlockType::Road, {TestBlock("Road", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}},
               {MapBlockType::Wall, {TestBlock("Wall", MapBlockType::Wall, {20, 20}, "Wall")}, {{20, 20}}},
@@ -79,8 +79,8 @@ GeneratorSpec UnitTwentySpec() {
            {ItemType::Decoration, "Nothing", Prefab()}}};
 }
 
-Prefab GeneratorPrefab(const GeneratorSpec& spec) {
-  return Prefab("Generator", [spec] {
+Prefab GeneratorPrefab(const GeneratorSetup& setup) {
+  return Prefab("Generator", [setup] {
     GameObject* root = GameObject::Create("Generator");
     root->AddComponent<LevelMapLoader>();
     auto* generator = root->AddComponent<LevelMapGenerator>();
@@ -94,13 +94,13 @@ Prefab GeneratorPrefab(const GeneratorSpec& spec) {
       cell->AddComponent<LevelMapCell>();
       return cell;
     });
-    for (const HolderSpec& h : spec.holders) {
+    for (const HolderSetup& h : setup.holders) {
       auto* holder = GameObject::Create("Holder", &root->transform)->AddComponent<MapBlockHolder>();
       holder->blockType = h.type;
       holder->blockTemplates = h.templates;
       holder->blockSizes = h.sizes;
     }
-    GameObject::Create("Templates", &root->transform)->AddComponent<TemplateHolder>()->templates = spec.templates;
+    GameObject::Create("Templates", &root->transform)->AddComponent<TemplateHolder>()->templates = setup.templates;
     return root;
   });
 }
@@ -124,27 +124,27 @@ LevelMapConfig Config(const std::vector<std::string>& rows, const std::vector<st
 
 class LevelMapGeneratorTest : public ::testing::Test {
  protected:
-  LevelMapGenerator* Make(const GeneratorSpec& spec = UnitTwentySpec()) {
-    return Instantiate(GeneratorPrefab(spec))->GetComponent<LevelMapGenerator>();
+  LevelMapGenerator* Make(const GeneratorSetup& setup = UnitTwentySetup()) {
+    return Instantiate(GeneratorPrefab(setup))->GetComponent<LevelMapGenerator>();
   }
   static float TurnOf(const MapBlock* block) { return block->GetTransform().LocalEulerAngles().y; }
   Engine engine;
 };
 
 TEST_F(LevelMapGeneratorTest, ABlockKeyServedTwiceStopsTheDictionary) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders.push_back({MapBlockType::Road, {TestBlock("Road2", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}});
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders.push_back({MapBlockType::Road, {TestBlock("Road2", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}});
   LogCapture capture(LogLevel::Error);
-  LevelMapGenerator* generator = Make(spec);  // its creation callback reports the error
+  LevelMapGenerator* generator = Make(setup);  // its creation callback reports the error
   EXPECT_TRUE(capture.Contains("key[Road(20x20)] is already exists."));
   EXPECT_EQ("key[Road(20x20)] is already exists.", ErrorOf([&] { generator->InitializeBlockDictionary(); }));
 }
 
 TEST_F(LevelMapGeneratorTest, ATemplateNameGivenTwiceStopsTheDictionary) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.templates.push_back({ItemType::Coin, "Cactus", Prefab()});
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.templates.push_back({ItemType::Coin, "Cactus", Prefab()});
   LogCapture capture(LogLevel::Error);
-  LevelMapGenerator* generator = Make(spec);
+  LevelMapGenerator* generator = Make(setup);
   EXPECT_EQ("template[Cactus] is already exists.", ErrorOf([&] { generator->InitializeBlockDictionary(); }));
 }
 
@@ -224,9 +224,9 @@ TEST_F(LevelMapGeneratorTest, ATransposedTemplateIsTurnedAQuarterAndCoversTheAsk
 }
 
 TEST_F(LevelMapGeneratorTest, BuildingsOfTheirOwnSizeTurnForVarietyRoadsAndWallsNever) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders[0].sizes.push_back({40, 40});  // a road template serving a size it does not declare
-  LevelMapGenerator* generator = Make(spec);
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders[0].sizes.push_back({40, 40});  // a road template serving a size it does not declare
+  LevelMapGenerator* generator = Make(setup);
   std::set<int> square, wide, road, wall;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     Random::Seed(seed);
@@ -244,10 +244,10 @@ TEST_F(LevelMapGeneratorTest, BuildingsOfTheirOwnSizeTurnForVarietyRoadsAndWalls
 }
 
 TEST_F(LevelMapGeneratorTest, ATemplateOfAnotherSizeIsRefused) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders.push_back(
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders.push_back(
       {MapBlockType::Block, {TestBlock("Tower", MapBlockType::Block, {40, 40}, "Block")}, {{60, 20}}});
-  LevelMapGenerator* generator = Make(spec);
+  LevelMapGenerator* generator = Make(setup);
   EXPECT_EQ("invalid requested block size :(60, 20):Block:Tower", ErrorOf([&] {
               generator->GenerateLevelMap(Config({"Block:60x20,,,Road:20x20"}, {}, "StartPoint:3x0:Back"));
             }));
@@ -288,7 +288,7 @@ TEST_F(LevelMapGeneratorTest, DecorationsArePlacedAtTheTopLevel) {
 TEST_F(LevelMapGeneratorTest, GeneratesWhileItsSceneIsStillBeingBuilt) {
   LevelMap* built = nullptr;
   Instantiate(Prefab("Scene", [&] {
-    GameObject* object = Instantiate(GeneratorPrefab(UnitTwentySpec()));
+    GameObject* object = Instantiate(GeneratorPrefab(UnitTwentySetup()));
     // Creation callbacks are held back until this builder returns.
     built = object->GetComponent<LevelMapGenerator>()->GenerateLevelMap(Config({"Road:20x20,Road:20x20"}));
     return object;
