@@ -1,0 +1,50 @@
+// The render system: after LateUpdate it advances particles, then for each enabled camera (in
+// depth order) gathers the enabled renderers, text labels, lines and particle systems of
+// active objects on the camera's layers that lie in its view, sorts them (opaque by render
+// queue and batch key, transparent back to front), merges objects that share a mesh and a
+// material into instanced batches and hands the frame to the backend. Install one per engine:
+//   engine.AddSystem(std::make_unique<RenderSystem>());
+#pragma once
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_frame.h"
+
+namespace mr {
+
+class RenderSystem : public EngineSystem {
+ public:
+  /// With no backend given, the null backend.
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+
+  /// The system of the running engine, or nullptr.
+  static RenderSystem* Current();
+
+  void SetBackend(std::unique_ptr<RenderBackend> value);
+  RenderBackend& Backend() { return *backend; }
+
+  /// Gathers and draws one frame now (AfterLateUpdate does this every frame).
+  void Render();
+  /// Builds the frame description without drawing it.
+  void BuildFrame(RenderFrame& frame);
+  /// What the last frame drew.
+  const RenderStats& LastFrameStats() const { return stats; }
+  /// The last frame's description (valid until the next frame; its pointers only while the
+  /// objects live).
+  const RenderFrame& LastFrame() const { return frame; }
+
+  void AfterLateUpdate() override;
+
+ private:
+  void GatherCamera(const Camera& camera, RenderFrame& out);
+  struct Scratch;
+  std::unique_ptr<RenderBackend> backend;
+  std::unique_ptr<Scratch> scratch;
+  RenderFrame frame;
+  RenderStats stats;
+};
+
+}  // namespace mr
