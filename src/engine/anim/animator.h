@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,23 +75,25 @@ class Animator : public Component {
  private:
   friend class AnimationSystem;
   struct RelativeBase {
-    const void* target;
+    ObjectId target;
     TrackProperty property;
     Vec3 value;
   };
   void StartClip(const AnimationClip& clip);
   void Advance();
   void Sample(float time);
+  void Apply(const AnimationTrack& track, size_t index, float time);
+  Vec3 BaseOf(GameObject* target, TrackProperty property) const;
   void FireEvents(float upTo, bool includeEnd);
   void Dispatch(const AnimationClipEvent& event);
   float Now() const;
   GameObject* TargetOf(const AnimationTrack& track) const;
 
-  std::map<std::string, AnimationClip> clips;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
   std::map<std::string, std::function<void(const AnimationEvent&)>> handlers;
   std::string entryClip;
   std::string pending;
-  const AnimationClip* current = nullptr;
+  std::shared_ptr<const AnimationClip> current;
   bool playing = false;
   bool startedThisStep = false;
   float startTime = 0;
@@ -99,6 +102,7 @@ class Animator : public Component {
   size_t nextEvent = 0;
   float speed = 1;
   std::vector<RelativeBase> bases;
+  std::vector<int> activeApplied;  // per track: the last active key applied
   long registryIndex = -1;
   static const std::string noClip;
 };

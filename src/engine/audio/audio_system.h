@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
@@ -31,6 +32,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend;
   float masterVolume = 1;
   bool paused = false;
+  std::vector<VoiceId> pausedVoices;
 };
 
 }  // namespace mr

@@ -2,6 +2,7 @@
 // sub-meshes (one per material of a renderer), and bounds. Meshes are shared between
 // renderers through std::shared_ptr; renderers that share a mesh and a material are drawn
 // together in one instanced draw. Backends upload a mesh again when its Version() changes.
+// Triangles wind clockwise when seen from their front (the left-handed convention).
 #pragma once
 
 #include <cstdint>

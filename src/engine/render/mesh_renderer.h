@@ -10,6 +10,8 @@ namespace mr {
 
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() { kind = Kind::Mesh; }
+
   const MeshPtr& GetMesh() const { return mesh; }
   void SetMesh(MeshPtr value);
 

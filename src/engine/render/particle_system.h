@@ -51,7 +51,7 @@ class ParticleSystem : public Component {
   float drag = 1.0f;
   /// Live particles never exceed this.
   int maxParticles = 200;
-  /// Starts emitting when first enabled.
+  /// Emits from the start, until Play, Stop or Pause takes over.
   bool playOnAwake = true;
   /// Mixed with the object's name into the seed of the particle random numbers.
   uint32_t randomSeed = 0;
@@ -67,7 +67,7 @@ class ParticleSystem : public Component {
   void Clear();
   /// Emitting or with live particles, and not paused.
   bool IsPlaying() const;
-  bool IsEmitting() const { return emitting && !paused; }
+  bool IsEmitting() const { return Emitting() && !paused; }
   bool IsPaused() const { return paused; }
   size_t ParticleCount() const { return particles.size(); }
   const std::vector<Particle>& Particles() const { return particles; }
@@ -86,10 +86,12 @@ class ParticleSystem : public Component {
   friend class RenderSystem;
   friend class RenderRegistry;
   float NextRandom();
+  bool Emitting() const;
   void Emit();
 
   std::vector<Particle> particles;
   bool emitting = false;
+  bool controlled = false;  // Play, Stop or Pause was called; until then playOnAwake decides
   bool paused = false;
   bool seeded = false;
   uint64_t rng = 0;

@@ -45,6 +45,9 @@ class Renderer : public Component {
   void OnDisable() override;
 
  protected:
+  /// What the render system gathers it as (set by the subclass).
+  enum class Kind { Mesh, Line, Other };
+  Kind kind = Kind::Other;
   std::vector<MaterialPtr> sharedMaterials;
   bool instanced = false;
   int sortingOrder = 0;

@@ -1,0 +1,33 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mr {
+namespace {
+uint32_t nextClipSerial = 1;
+}
+
+AudioClip::AudioClip(std::string name_, int rate, int channelCount, std::vector<int16_t> data)
+    : name(std::move(name_)),
+      serial(nextClipSerial++),
+      sampleRate(rate > 0 ? rate : 44100),
+      channels(channelCount > 0 ? channelCount : 1),
+      samples(std::move(data)) {
+  // A partial frame at the end cannot be played: drop it.
+  samples.resize(samples.size() / static_cast<size_t>(channels) * static_cast<size_t>(channels));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, int rate, int channelCount,
+                                                 const std::vector<float>& data) {
+  std::vector<int16_t> pcm(data.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    float v = std::isfinite(data[i]) ? std::clamp(data[i], -1.0f, 1.0f) : 0.0f;
+    pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+  }
+  return std::make_shared<AudioClip>(std::move(name), rate, channelCount, std::move(pcm));
+}
+
+float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
+
+}  // namespace mr

@@ -1,0 +1,313 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/text_label.h"
+
+namespace mr {
+namespace {
+
+RenderSystem* current = nullptr;
+
+// One thing to draw for one camera, before batching.
+struct Item {
+  DrawKind kind;
+  int queue;
+  int sortingOrder;
+  float depth;  // along the camera's axis
+  uint32_t materialSerial;
+  uint32_t meshSerial;
+  uint32_t subMesh;
+  const void* source;  // MeshRenderer, TextLabel, LineRenderer or ParticleSystem
+  const Material* material;
+  const Mesh* mesh;
+};
+
+struct Plane {
+  float a, b, c, d;
+};
+
+// The six planes of the view volume (GL clip space), facing inwards.
+void ExtractPlanes(const Mat4& m, Plane out[6]) {
+  auto row = [&](int r, float v[4]) {
+    for (int c = 0; c < 4; ++c) v[c] = m(r, c);
+  };
+  float r0[4], r1[4], r2[4], r3[4];
+  row(0, r0);
+  row(1, r1);
+  row(2, r2);
+  row(3, r3);
+  const float* rows[3] = {r0, r1, r2};
+  int k = 0;
+  for (const float* r : rows) {
+    for (float sign : {1.0f, -1.0f}) {
+      Plane p{r3[0] + sign * r[0], r3[1] + sign * r[1], r3[2] + sign * r[2], r3[3] + sign * r[3]};
+      float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+      if (len > 1e-12f) p = {p.a / len, p.b / len, p.c / len, p.d / len};
+      out[k++] = p;
+    }
+  }
+}
+
+bool Visible(const Plane planes[6], const Bounds& b) {
+  Vec3 c = b.center, e = b.Extents();
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    // Distance of the box's most inward corner: the box is out when even that is behind.
+    float r = e.x * std::fabs(p.a) + e.y * std::fabs(p.b) + e.z * std::fabs(p.c);
+    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d + r < 0) return false;
+  }
+  return true;
+}
+
+bool OpaqueOrder(const Item& x, const Item& y) {
+  if (x.queue != y.queue) return x.queue < y.queue;
+  if (x.kind != y.kind) return x.kind < y.kind;
+  if (x.materialSerial != y.materialSerial) return x.materialSerial < y.materialSerial;
+  if (x.meshSerial != y.meshSerial) return x.meshSerial < y.meshSerial;
+  if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
+  return x.depth < y.depth;  // front to back within a batch
+}
+
+bool TransparentOrder(const Item& x, const Item& y) {
+  if (x.queue != y.queue) return x.queue < y.queue;
+  if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+  if (x.depth != y.depth) return x.depth > y.depth;  // back to front
+  if (x.materialSerial != y.materialSerial) return x.materialSerial < y.materialSerial;
+  return x.meshSerial < y.meshSerial;
+}
+
+}  // namespace
+
+struct RenderSystem::Scratch {
+  std::vector<Item> opaque;
+  std::vector<Item> transparent;
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> b)
+    : backend(b ? std::move(b) : std::make_unique<NullRenderBackend>()), scratch(std::make_unique<Scratch>()) {
+  current = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (current == this) current = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return current; }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
+  backend = value ? std::move(value) : std::make_unique<NullRenderBackend>();
+}
+
+void RenderSystem::AfterLateUpdate() {
+  Engine* engine = Engine::CurrentOrNull();
+  float dt = engine ? engine->DeltaTime() : 0;
+  // Copy: a particle system could be switched off by nothing here, but stay safe.
+  std::vector<ParticleSystem*> systems = RenderRegistry::ParticleSystems();
+  for (ParticleSystem* ps : systems) ps->Simulate(dt);
+  Render();
+}
+
+void RenderSystem::Render() {
+  BuildFrame(frame);
+  stats = RenderStats();
+  backend->Draw(frame, stats);
+}
+
+void RenderSystem::BuildFrame(RenderFrame& out) {
+  out.Clear();
+  out.screenWidth = Device::ScreenWidth();
+  out.screenHeight = Device::ScreenHeight();
+  bool haveSun = false;
+  out.ambient = Color(0.4f, 0.4f, 0.4f, 1);
+  for (Light* light : Light::AllLights()) {
+    FrameLight l;
+    l.type = light->type;
+    const Transform& t = light->GetTransform();
+    l.direction = t.Forward();
+    l.position = t.Position();
+    l.color = light->color;
+    l.intensity = light->intensity;
+    l.range = light->range;
+    if (light->type == LightType::Directional && !haveSun) {
+      out.ambient = light->ambientColor;
+      haveSun = true;
+      out.lights.insert(out.lights.begin(), l);  // the sun first
+    } else {
+      out.lights.push_back(l);
+    }
+  }
+  for (Camera* camera : Camera::AllCameras()) GatherCamera(*camera, out);
+}
+
+void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
+  CameraView view;
+  view.camera = &camera;
+  view.view = camera.ViewMatrix();
+  view.projection = camera.ProjectionMatrix();
+  const Transform& ct = camera.GetTransform();
+  view.position = ct.Position();
+  view.pixelRect = camera.PixelRect();
+  view.clearFlags = camera.ClearFlags();
+  view.clearColor = camera.BackgroundColor();
+  if (BlurEffect* blur = camera.GetGameObject()->GetComponent<BlurEffect>(); blur && blur->IsActiveAndEnabled()) {
+    view.blur = true;
+    view.blurIterations = blur->iterations;
+    view.blurSpread = blur->blurSpread;
+  }
+  Plane planes[6];
+  ExtractPlanes(view.projection * view.view, planes);
+  const Vec3 camPos = view.position, camForward = ct.Forward();
+  const uint32_t mask = camera.CullingMask();
+  auto depthOf = [&](const Vec3& p) { return Vec3::Dot(p - camPos, camForward); };
+
+  std::vector<Item>& opaque = scratch->opaque;
+  std::vector<Item>& transparent = scratch->transparent;
+  opaque.clear();
+  transparent.clear();
+  auto place = [&](const Item& item) {
+    (item.queue > RenderQueue::TRANSPARENT_THRESHOLD ? transparent : opaque).push_back(item);
+  };
+
+  for (Renderer* r : RenderRegistry::Renderers()) {
+    const GameObject* object = r->GetGameObject();
+    if (!Layers::InMask(object->Layer(), mask)) continue;
+    if (r->kind == Renderer::Kind::Mesh) {
+      auto* mr = static_cast<MeshRenderer*>(r);
+      const Mesh* mesh = mr->GetMesh().get();
+      if (!mesh || mesh->SubMeshCount() == 0) continue;
+      Bounds bounds = mr->WorldBounds();
+      if (!Visible(planes, bounds)) {
+        ++view.culled;
+        continue;
+      }
+      float depth = depthOf(bounds.center);
+      const auto& materials = mr->SharedMaterials();
+      uint32_t lastSub = static_cast<uint32_t>(mesh->SubMeshCount() - 1);
+      for (size_t i = 0; i < materials.size(); ++i) {
+        const Material* m = materials[i].get();
+        if (!m) continue;
+        uint32_t sub = std::min<uint32_t>(static_cast<uint32_t>(i), lastSub);
+        place({DrawKind::Mesh, m->EffectiveRenderQueue(), r->SortingOrder(), depth, m->Serial(), mesh->Serial(), sub,
+               mr, m, mesh});
+      }
+    } else if (r->kind == Renderer::Kind::Line) {
+      auto* line = static_cast<LineRenderer*>(r);
+      if (line->SegmentCount() == 0) continue;
+      Bounds bounds = line->WorldBounds();
+      if (!Visible(planes, bounds)) {
+        ++view.culled;
+        continue;
+      }
+      const Material* m = line->SharedMaterial().get();
+      int queue = m ? m->EffectiveRenderQueue() : RenderQueue::TRANSPARENT;
+      place({DrawKind::Line, queue, r->SortingOrder(), depthOf(bounds.center), m ? m->Serial() : 0, 0, 0, line, m,
+             nullptr});
+    }
+  }
+  for (TextLabel* label : RenderRegistry::Texts()) {
+    if (!Layers::InMask(label->GetGameObject()->Layer(), mask) || label->Glyphs().empty()) continue;
+    Bounds bounds = label->WorldBounds();
+    if (!Visible(planes, bounds)) {
+      ++view.culled;
+      continue;
+    }
+    place({DrawKind::Text, label->RenderQueueValue(), label->SortingOrder(), depthOf(bounds.center), 0, 0, 0, label,
+           nullptr, nullptr});
+  }
+  for (ParticleSystem* ps : RenderRegistry::ParticleSystems()) {
+    if (ps->ParticleCount() == 0 || !Layers::InMask(ps->GetGameObject()->Layer(), mask)) continue;
+    Bounds bounds = ps->WorldBounds();
+    if (!Visible(planes, bounds)) {
+      ++view.culled;
+      continue;
+    }
+    const Material* m = ps->material.get();
+    int queue = m ? m->EffectiveRenderQueue() : RenderQueue::TRANSPARENT;
+    place({DrawKind::Particles, queue, ps->sortingOrder, depthOf(bounds.center), m ? m->Serial() : 0, 0, 0, ps, m,
+           nullptr});
+  }
+
+  std::sort(opaque.begin(), opaque.end(), OpaqueOrder);
+  std::sort(transparent.begin(), transparent.end(), TransparentOrder);
+
+  auto emit = [&](const std::vector<Item>& items) {
+    DrawBatch* open = nullptr;
+    for (const Item& item : items) {
+      switch (item.kind) {
+        case DrawKind::Mesh: {
+          const Mat4& world = static_cast<const MeshRenderer*>(item.source)->WorldMatrix();
+          if (open && open->mesh == item.mesh && open->material == item.material && open->subMesh == item.subMesh) {
+            ++open->instanceCount;
+          } else {
+            DrawBatch b;
+            b.mesh = item.mesh;
+            b.subMesh = item.subMesh;
+            b.material = item.material;
+            b.firstInstance = static_cast<uint32_t>(out.instances.size());
+            b.instanceCount = 1;
+            b.queue = item.queue;
+            view.commands.push_back({DrawKind::Mesh, static_cast<uint32_t>(out.batches.size())});
+            out.batches.push_back(b);
+            open = &out.batches.back();
+          }
+          out.instances.push_back(world);
+          continue;  // keeps the batch open
+        }
+        case DrawKind::Text: {
+          const auto* label = static_cast<const TextLabel*>(item.source);
+          TextDraw t;
+          t.label = label;
+          t.model = label->GetTransform().LocalToWorld();
+          t.color = label->GetColor();
+          uint32_t visible = 0;
+          for (const TextGlyph& g : label->Glyphs()) visible += (g.x1 > g.x0 && g.y1 > g.y0) ? 1 : 0;
+          t.glyphCount = visible;
+          view.commands.push_back({DrawKind::Text, static_cast<uint32_t>(out.texts.size())});
+          out.texts.push_back(t);
+          break;
+        }
+        case DrawKind::Line: {
+          const auto* line = static_cast<const LineRenderer*>(item.source);
+          LineDraw l;
+          l.line = line;
+          l.points = line->WorldPositions();
+          if (line->Loop() && l.points.size() >= 2) l.points.push_back(l.points.front());
+          l.startWidth = line->StartWidth();
+          l.endWidth = line->EndWidth();
+          l.startColor = line->StartColor();
+          l.endColor = line->EndColor();
+          l.material = item.material;
+          view.commands.push_back({DrawKind::Line, static_cast<uint32_t>(out.lines.size())});
+          out.lines.push_back(std::move(l));
+          break;
+        }
+        case DrawKind::Particles: {
+          const auto* ps = static_cast<const ParticleSystem*>(item.source);
+          ParticleDraw p;
+          p.system = ps;
+          p.material = item.material;
+          p.particleCount = static_cast<uint32_t>(ps->ParticleCount());
+          view.commands.push_back({DrawKind::Particles, static_cast<uint32_t>(out.particles.size())});
+          out.particles.push_back(p);
+          break;
+        }
+      }
+      open = nullptr;
+    }
+  };
+  emit(opaque);
+  emit(transparent);
+  out.cameras.push_back(std::move(view));
+}
+
+}  // namespace mr

@@ -1,0 +1,70 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/text_label.h"
+
+namespace mr {
+
+std::vector<Renderer*>& RenderRegistry::Renderers() {
+  static std::vector<Renderer*> list;
+  return list;
+}
+std::vector<TextLabel*>& RenderRegistry::Texts() {
+  static std::vector<TextLabel*> list;
+  return list;
+}
+std::vector<ParticleSystem*>& RenderRegistry::ParticleSystems() {
+  static std::vector<ParticleSystem*> list;
+  return list;
+}
+long& RenderRegistry::IndexOf(Renderer* r) { return r->registryIndex; }
+long& RenderRegistry::IndexOf(TextLabel* t) { return t->registryIndex; }
+long& RenderRegistry::IndexOf(ParticleSystem* p) { return p->registryIndex; }
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+  RenderRegistry::Remove(RenderRegistry::Renderers(), registryIndex,
+                         [](Renderer* r) -> long& { return RenderRegistry::IndexOf(r); });
+}
+
+void Renderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
+  sharedMaterials = std::move(list);
+  instanced = false;
+}
+
+MaterialPtr Renderer::SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+
+void Renderer::SetSharedMaterial(MaterialPtr material) {
+  if (sharedMaterials.empty()) {
+    sharedMaterials.push_back(std::move(material));
+  } else {
+    sharedMaterials[0] = std::move(material);
+  }
+  instanced = false;
+}
+
+const std::vector<MaterialPtr>& Renderer::Materials() {
+  if (!instanced) {
+    for (MaterialPtr& m : sharedMaterials) {
+      if (m) m = Material::Instantiate(*m);
+    }
+    instanced = true;
+  }
+  return sharedMaterials;
+}
+
+MaterialPtr Renderer::GetMaterial() {
+  const auto& list = Materials();
+  return list.empty() ? nullptr : list[0];
+}
+
+void Renderer::OnEnable() { RenderRegistry::Add(RenderRegistry::Renderers(), this, registryIndex); }
+
+void Renderer::OnDisable() {
+  RenderRegistry::Remove(RenderRegistry::Renderers(), registryIndex,
+                         [](Renderer* r) -> long& { return RenderRegistry::IndexOf(r); });
+}
+
+}  // namespace mr
