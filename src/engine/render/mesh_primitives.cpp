@@ -176,6 +176,34 @@ MeshPtr MeshPrimitives::Cylinder(int segments) {
   });
 }
 
+MeshPtr MeshPrimitives::Frustum(int segments, float topScale) {
+  segments = std::clamp(segments, 3, 64);
+  topScale = Clamp(topScale, 0.0f, 1.0f);
+  if (topScale > 1 - 1e-4f) return Cylinder(segments);
+  int key = static_cast<int>(std::lround(topScale * 10000));
+  return Cached(8, segments, key, [segments, topScale] {
+    FaceList faces;
+    std::vector<Vec3> bottom = Ring(segments, -0.5f), top = Ring(segments, 0.5f);
+    for (Vec3& p : top) p = {p.x * topScale, p.y, p.z * topScale};
+    bool cone = topScale < 1e-4f;
+    // The side's outward normal leans up by the slope of the taper.
+    float lean = 0.5f * (1 - topScale);
+    for (int i = 0; i < segments; ++i) {
+      int j = (i + 1) % segments;
+      Vec3 mid = (bottom[i] + bottom[j]) * 0.5f;
+      Vec3 outward{mid.x, lean * 2 * Vec3(mid.x, 0, mid.z).Magnitude(), mid.z};
+      if (cone) {
+        faces.AddConvex({bottom[i], bottom[j], Vec3(0, 0.5f, 0)}, outward);
+      } else {
+        faces.AddConvex({bottom[i], bottom[j], top[j], top[i]}, outward);
+      }
+    }
+    if (!cone) faces.AddConvex(top, Vec3::Up());
+    faces.AddConvex(bottom, Vec3::Down());
+    return faces.Build(cone ? "Cone" : "Frustum");
+  });
+}
+
 MeshPtr MeshPrimitives::Plane(int divisions) {
   divisions = std::clamp(divisions, 1, 256);
   return Cached(3, divisions, 0, [divisions] {

@@ -16,6 +16,9 @@ class MeshPrimitives {
   static MeshPtr BevelledBox(float bevel = 0.1f);
   /// A cylinder of diameter 1 and height 1 about the y axis, with `segments` sides (3 to 64).
   static MeshPtr Cylinder(int segments = 16);
+  /// A cylinder whose top is narrowed to topScale of the base (diameter 1 at y = -0.5): 0 gives a
+  /// cone, 4 segments a square pyramid or frustum (roofs, tanks, trunks, gems).
+  static MeshPtr Frustum(int segments = 16, float topScale = 0.5f);
   /// A flat 1 x 1 square in the x-z plane facing up (+y), split into divisions x divisions cells.
   static MeshPtr Plane(int divisions = 1);
   /// A flat 1 x 1 square in the x-y plane facing the viewer at -z (UI panels, text backs).

@@ -75,6 +75,7 @@ Prefab ItemTemplate(const std::string& name, ItemType type) {
     if (Sparkles(type)) {
       GameObject* sparkle = GameObject::Create("Sparkle", &root->transform);
       sparkle->transform.SetLocalPosition({0, ITEM_MODEL_HEIGHT, 0});
+      AddSparkleLook(*sparkle);
       vanisher->others.emplace_back(sparkle);
     }
     return root;
@@ -91,6 +92,7 @@ Prefab EndPointTemplate() {
     GameObject* beacon = GameObject::Create("Beacon", &root->transform);
     beacon->transform.SetLocalPosition({0, 2.2f, 0});
     beacon->AddComponent<ItemRotater>()->rotationAxis = {0, 1, 0};
+    AddBeaconLook(*beacon);
     AddMiniMapMark(*root, ItemType::EndPoint);
     return root;
   });

@@ -1,7 +1,7 @@
 // The look of the map and item templates: meshes and materials for roads, turn zones, buildings,
 // walls, force fields, decorations, items and their mini-map marks. Each template builder calls
 // the function of its kind once the template's hierarchy (colliders, tags, behaviours, named
-// parts) exists. The render model does not exist yet, so for now these add nothing visible.
+// parts) exists. Every look is a shared mesh with a shared material, so copies batch.
 #pragma once
 
 #include <string>
@@ -29,9 +29,13 @@ void AddForceFieldLook(GameObject& field, float length);
 void AddDecorationLook(GameObject& decoration, const std::string& kind);
 /// The spinning model of an item.
 void AddItemLook(GameObject& model, ItemType type);
-/// The item's mark on the mini map.
+/// The glints round a precious item.
+void AddSparkleLook(GameObject& sparkle);
+/// The item's mark on the mini map (moves the mark to the mini-map layer).
 void AddMiniMapMarkLook(GameObject& mark, ItemType type);
-/// The gate of the level's end point.
+/// The gate of the level's end point; it turns itself across the road it stands on.
 void AddEndPointLook(GameObject& gate);
+/// The arrow that hangs over the end point.
+void AddBeaconLook(GameObject& beacon);
 
 }  // namespace mr

@@ -103,13 +103,14 @@ struct BuildingStyle {
 };
 
 // Looks per footprint (in cells, width >= depth); the generator draws one at random per block.
+// Warehouses and mesas stretch over several footprints and still share one mesh each.
 std::vector<BuildingStyle> StylesFor(Vec2i cells) {
-  if (cells == Vec2i(1, 1)) return {{"House", 1.6f}, {"Shed", 1.2f}, {"WaterTower", 3.0f}, {"RockPile", 1.0f}};
-  if (cells == Vec2i(2, 1)) return {{"Shop", 1.8f}, {"Garage", 1.4f}, {"Adobe", 1.6f}};
-  if (cells == Vec2i(3, 1)) return {{"Motel", 1.8f}, {"Warehouse", 2.2f}};
-  if (cells == Vec2i(2, 2)) return {{"Store", 2.2f}, {"Chapel", 3.2f}, {"Mesa", 2.6f}};
-  if (cells == Vec2i(3, 2)) return {{"Saloon", 2.4f}, {"Office", 4.0f}, {"Depot", 2.0f}};
-  return {{"Hotel", 5.0f}, {"Tower", 7.0f}, {"Mesa", 3.5f}};
+  if (cells == Vec2i(1, 1)) return {{"AdobeHouse", 1.5f}, {"Cottage", 1.3f}, {"WaterTower", 3.2f}};
+  if (cells == Vec2i(2, 1)) return {{"Shop", 1.8f}, {"GasStation", 1.5f}, {"Warehouse", 1.9f}};
+  if (cells == Vec2i(3, 1)) return {{"Motel", 1.6f}, {"Warehouse", 1.9f}};
+  if (cells == Vec2i(2, 2)) return {{"GeneralStore", 2.4f}, {"Mission", 3.4f}, {"Mesa", 2.6f}};
+  if (cells == Vec2i(3, 2)) return {{"Saloon", 2.6f}, {"Depot", 2.2f}, {"Mesa", 2.9f}};
+  return {{"Hotel", 4.5f}, {"Mesa", 3.6f}};
 }
 
 }  // namespace

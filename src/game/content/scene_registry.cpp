@@ -2,10 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "game/content/demo_scene.h"
+#include "game/content/map_preview_scene.h"
 
 namespace mr {
 
-void RegisterGameScenes(Engine& engine) { RegisterDemoScenes(engine); }
+void RegisterGameScenes(Engine& engine) {
+  RegisterDemoScenes(engine);
+  RegisterMapPreviewScene(engine);
+}
 
 const char* DefaultSceneName() { return "Demo"; }
 

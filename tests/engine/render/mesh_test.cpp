@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Primitive{"Quad", [] { return MeshPrimitives::Quad(); }, 2},
                       Primitive{"Wedge", [] { return MeshPrimitives::Wedge(); }, 8},
                       Primitive{"Disc", [] { return MeshPrimitives::Disc(6); }, 4},
-                      Primitive{"Sphere", [] { return MeshPrimitives::Sphere(8); }, 8 * 2 + 8 * 2 * 2}),
+                      Primitive{"Sphere", [] { return MeshPrimitives::Sphere(8); }, 8 * 2 + 8 * 2 * 2},
+                      Primitive{"Frustum", [] { return MeshPrimitives::Frustum(6, 0.4f); }, 6 * 2 + 2 * 4},
+                      Primitive{"Cone", [] { return MeshPrimitives::Frustum(5, 0); }, 5 + 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshPrimitivesTest, TheSameShapeIsOneSharedMesh) {

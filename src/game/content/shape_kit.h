@@ -1,0 +1,44 @@
+// Composes the game's low-poly art: unit primitives placed, sized, turned and painted into one
+// mesh (vertex colours, one sub-mesh per material), so that a whole building, road piece or cactus
+// is one mesh and every copy of it on the map joins one instanced draw. Finished looks are cached
+// by name and shared for the rest of the run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+#include "engine/render/mesh.h"
+
+namespace mr {
+
+class ShapeKit {
+ public:
+  /// Places a unit primitive: centred at centre, scaled to size, turned by Euler angles (degrees),
+  /// painted with color, into sub-mesh subMesh. Positions are in the current frame.
+  ShapeKit& Add(const MeshPtr& primitive, const Vec3& centre, const Vec3& size, const Color& color,
+                const Vec3& euler = {}, int subMesh = 0);
+  ShapeKit& Box(const Vec3& centre, const Vec3& size, const Color& color, const Vec3& euler = {}, int subMesh = 0);
+  /// A flat upward-facing rectangle (paint on the ground: markings, patches); two triangles.
+  ShapeKit& Flat(const Vec3& centre, float width, float depth, const Color& color, float yaw = 0, int subMesh = 0);
+
+  /// Later parts are placed relative to this frame (e.g. one face of a building).
+  void SetFrame(const Mat4& value) { frame = value; }
+  void ResetFrame() { frame = Mat4::Identity(); }
+  const Mat4& Frame() const { return frame; }
+
+  MeshPtr Build(const std::string& name) const { return builder.Build(name); }
+
+  /// The look called key, made once by make and shared afterwards.
+  static MeshPtr Cached(const std::string& key, const std::function<MeshPtr()>& make);
+
+ private:
+  MeshBuilder builder;
+  Mat4 frame;
+};
+
+/// Deterministic variety for art: the same inputs always give the same value in [0, 1).
+float ArtHash(float x, float z, unsigned salt = 0);
+
+}  // namespace mr
