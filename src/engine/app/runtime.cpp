@@ -11,6 +11,7 @@
 #include "engine/app/engine_systems.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/sdl_window.h"
+#include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
@@ -85,47 +86,11 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
   return true;
 }
 
-/// Feeds window events to the engine: pointer, keys and back to the input system, focus and
-/// minimising to the application (and the sound), sizes to the device.
-WindowEvents MakeWindowEvents(Engine& engine, bool& running, bool& minimised) {
-  WindowEvents events;
-  events.quit = [&running] { running = false; };
-  events.pointerDown = [&engine](int button, float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>(); input && button == 1) input->InjectPointerDown(x, y);
-  };
-  events.pointerUp = [&engine](int button, float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>(); input && button == 1) input->InjectPointerUp(x, y);
-  };
-  events.pointerMove = [&engine](float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>()) input->InjectPointerMove(x, y);
-  };
-  events.key = [&engine](Key key, bool down, bool repeat) {
-    InputSystem* input = engine.GetSystem<InputSystem>();
-    if (!input || key == Key::Unknown || repeat) return;
-    if (down) {
-      input->InjectKeyDown(key);
-    } else {
-      input->InjectKeyUp(key);
-    }
-  };
-  events.back = [&engine] {
-    if (InputSystem* input = engine.GetSystem<InputSystem>()) input->InjectBack();
-  };
-  events.focus = [](bool focused) { Application::SetFocused(focused); };
-  events.minimise = [&engine, &minimised](bool value) {
-    minimised = value;
-    Application::SetPaused(value);
-    if (AudioSystem* audio = engine.GetSystem<AudioSystem>()) audio->SetPaused(value);
-  };
-  events.resize = [](int w, int h) { Device::SetScreenSize(w, h); };
-  return events;
-}
-
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
 int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
   bool running = true, minimised = false;
-  WindowEvents events = MakeWindowEvents(engine, running, minimised);
+  WindowEvents events = ConnectWindowEvents(engine, running, minimised);
   Device::SetScreenSize(window.Width(), window.Height());
   // Without vsync (or with a driver that ignores it) the loop sleeps to the display's rate.
   const double period = 1.0 / (window.RefreshRate() + 2.0);

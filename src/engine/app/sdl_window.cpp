@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -203,6 +204,44 @@ void SdlWindow::WaitEvents(const WindowEvents& events, int timeoutMs) {
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(Win(window)); }
+
+void SdlWindow::PushClick(float x, float y) {
+  if (!window) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(Win(window), &ww, &wh);
+  float scaleX = Width() > 0 ? static_cast<float>(ww) / static_cast<float>(Width()) : 1.0f;
+  float scaleY = Height() > 0 ? static_cast<float>(wh) / static_cast<float>(Height()) : 1.0f;
+  SDL_Event e{};
+  e.button.windowID = SDL_GetWindowID(Win(window));
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(x * scaleX);
+  e.button.y = static_cast<int>((static_cast<float>(Height()) - y) * scaleY);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void SdlWindow::PushFocus(bool focused) {
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(Win(window));
+  e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!data) return false;
+  rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(data);
+  return true;
+}
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
   FILE* file = std::fopen(path.c_str(), "wb");

@@ -58,6 +58,12 @@ class SdlWindow {
   static Key KeyFromSdl(int keycode);
   void Swap();
 
+  /// Queues a press and release of the primary button at a drawable pixel (origin bottom-left)
+  /// as if the mouse did it: they go through the same pump as real events (tests).
+  void PushClick(float x, float y);
+  /// Queues a focus change of the window as the desktop would send it (tests).
+  void PushFocus(bool focused);
+
  private:
   void* window = nullptr;                                        // SDL_Window*
   void* context = nullptr;                                       // SDL_GLContext
@@ -68,5 +74,7 @@ class SdlWindow {
 
 /// Writes RGBA pixels (rows top to bottom) as a PNG file; false when it cannot be written.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+/// Reads a PNG file as RGBA rows from the top; false when it is missing or not an image.
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
 
 }  // namespace mr
