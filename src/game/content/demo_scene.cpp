@@ -405,7 +405,8 @@ GameObject* BuildCar(const std::string& name, const Color& paint, const std::vec
   return car;
 }
 
-void BuildCars(const Town& town) {
+/// Returns the main camera, which follows the player car.
+GameObject* BuildCars(const Town& town) {
   int a = town.cells / 2 - 2, b = town.cells / 2 + 2;
   float lane = 0.8f;
   std::vector<Vec3> loop = {Vec3(town.Road(a) + lane, 0, town.Road(a)), Vec3(town.Road(a) + lane, 0, town.Road(b)),
@@ -442,6 +443,7 @@ void BuildCars(const Town& town) {
   auto* chase = camera->AddComponent<ChaseCamera>();
   chase->target = &player->transform;
   chase->LateUpdate();
+  return camera;
 }
 
 void BuildLightAndMap(const Town& town, bool sunset) {
@@ -608,7 +610,7 @@ void BuildDemoCity(const DemoCityOptions& options) {
   BuildLightAndMap(town, options.sunset);
   BuildGround(town);
   BuildBlocks(town, options.blocks);
-  BuildCars(town);
+  GameObject* mainCamera = BuildCars(town);
 
   GameObject* speaker = GameObject::Create("Music");
   auto* music = speaker->AddComponent<AudioSource>();
@@ -620,7 +622,7 @@ void BuildDemoCity(const DemoCityOptions& options) {
 
   UiParts ui = BuildUi(options.uiObjects, options.dialog, effects);
   if (options.dialog) {
-    auto* blur = GameObject::FindWithTag("MainCamera")->AddComponent<BlurEffect>();
+    auto* blur = mainCamera->AddComponent<BlurEffect>();
     blur->iterations = 3;
     blur->blurSpread = 0.6f;
   }
