@@ -184,18 +184,19 @@ TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {
   EXPECT_LT(static_cast<double>(far) / static_cast<double>(core.rgba.size()), 0.005);
 }
 
-/// Mean difference between horizontal neighbours in a block: how sharp the picture is there.
-double Sharpness(const Image& image, int x0, int y0, int x1, int y1) {
-  double sum = 0;
-  int n = 0;
-  for (int y = y0; y < y1; ++y) {
+/// Hard edges in a block: neighbouring pixels (across or down) that differ sharply.
+int HardEdges(const Image& image, int x0, int y0, int x1, int y1) {
+  int edges = 0;
+  for (int y = y0; y < y1 - 1; ++y) {
     for (int x = x0; x < x1 - 1; ++x) {
-      auto a = image.At(x, y), b = image.At(x + 1, y);
-      sum += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-      ++n;
+      auto a = image.At(x, y), right = image.At(x + 1, y), down = image.At(x, y + 1);
+      auto diff = [](const std::array<int, 3>& p, const std::array<int, 3>& q) {
+        return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+      };
+      if (diff(a, right) > 60 || diff(a, down) > 60) ++edges;
     }
   }
-  return n ? sum / n : 0;
+  return edges;
 }
 
 TEST(WindowedTest, TheDialogSceneBlursTheRoadBehindItsCard) {
@@ -205,9 +206,9 @@ TEST(WindowedTest, TheDialogSceneBlursTheRoadBehindItsCard) {
   ASSERT_FALSE(sharp.rgba.empty());
   ASSERT_FALSE(blurred.rgba.empty());
   // Beside the card, where only the town shows.
-  double before = Sharpness(sharp, 120, 250, 360, 520), after = Sharpness(blurred, 120, 250, 360, 520);
-  EXPECT_GT(before, 2.0);
-  EXPECT_LT(after, before * 0.5) << "sharp " << before << ", blurred " << after;
+  int before = HardEdges(sharp, 120, 250, 360, 520), after = HardEdges(blurred, 120, 250, 360, 520);
+  EXPECT_GT(before, 200);
+  EXPECT_LT(after, before / 10) << "sharp " << before << ", blurred " << after;
   // The card itself is drawn sharp on top, in its cream colour.
   EXPECT_TRUE(Near(blurred.At(640 - 150, 360 + 80), 0xFAF2E0, 12));
 }
