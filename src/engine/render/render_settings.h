@@ -18,7 +18,9 @@ struct RenderSettings {
   Color skyColor{0.38f, 0.62f, 0.86f, 1};
   /// The sun casts shadows within this distance in front of the world camera.
   bool shadows = true;
-  float shadowDistance = 90;
+  float shadowDistance = 60;
+  /// Texels along each side of the shadow map (256 to 4096): sharper shadows cost fill rate.
+  int shadowMapSize = 1024;
 
   /// The settings in force (one set per run).
   static RenderSettings& Current();

@@ -115,7 +115,8 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     }
   }
   impl->voices.clear();
-  for (auto& [serial, b] : impl->buffers) alDeleteBuffers(1, &b.id);
+  for (auto& [serial, b] : impl->buffers)
+    alDeleteBuffers(1, &b.id);
   impl->buffers.clear();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(impl->context);

@@ -7,7 +7,8 @@
 namespace mr {
 
 GlMeshCache::~GlMeshCache() {
-  for (auto& [serial, entry] : entries) Free(entry);
+  for (auto& [serial, entry] : entries)
+    Free(entry);
 }
 
 void GlMeshCache::Free(Entry& entry) {
@@ -44,7 +45,7 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, u)));
-  for (GLuint i = 0; i < 4; ++i) {
+  for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(INSTANCE_ATTRIBUTE + i);
     glVertexAttribDivisor(INSTANCE_ATTRIBUTE + i, 1);
   }

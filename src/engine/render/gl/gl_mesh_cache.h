@@ -14,7 +14,8 @@ class Mesh;
 
 class GlMeshCache {
  public:
-  /// Vertex attributes 4 to 7 are the columns of the per-instance world matrix.
+  /// Vertex attributes 4 to 7 are the columns of the per-instance world matrix, 8 its colour
+  /// and 9 its emission.
   static constexpr GLuint INSTANCE_ATTRIBUTE = 4;
 
   GlMeshCache() = default;

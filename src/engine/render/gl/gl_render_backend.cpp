@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_draw_plan.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_render_target.h"
 #include "engine/render/gl/gl_shader.h"
@@ -29,7 +31,6 @@ namespace {
 enum MeshVariant : unsigned { LIT = 1, TEXTURE = 2, ALPHA_TEST = 4, FOG = 8, SHADOWS = 16, MESH_VARIANTS = 32 };
 enum SpriteVariant : unsigned { SPRITE_TEXTURE = 1, SPRITE_FOG = 2, SPRITE_VARIANTS = 4 };
 
-constexpr int SHADOW_MAP_SIZE = 2048;
 /// Meshes and textures that no frame has drawn for this many frames give back their GPU memory.
 constexpr long EVICT_AFTER_FRAMES = 600;
 /// The blurred picture is worked on at a quarter of the camera's resolution.
@@ -37,15 +38,16 @@ constexpr int BLUR_DOWNSAMPLE = 4;
 
 struct MeshProgram {
   GlShader shader;
-  GLint viewProjection = -1, lightViewProjection = -1, color = -1, emission = -1, lightDirection = -1,
-        lightColor = -1, ambient = -1, cutoff = -1, premultiply = -1, cameraPosition = -1, fogColor = -1, fog = -1,
-        shadowTexel = -1, shadowBias = -1, texture = -1, shadowMap = -1;
+  GLint viewProjection = -1, lightViewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, cutoff = -1,
+        premultiply = -1, cameraPosition = -1, cameraForward = -1, fogColor = -1, fog = -1, shadowBias = -1,
+        texture = -1, shadowMap = -1;
   int cameraSerial = -1;  // which camera's uniforms are loaded
 };
 
 struct SpriteProgram {
   GlShader shader;
-  GLint viewProjection = -1, color = -1, premultiply = -1, cameraPosition = -1, fogColor = -1, fog = -1, texture = -1;
+  GLint viewProjection = -1, color = -1, premultiply = -1, cameraPosition = -1, cameraForward = -1, fogColor = -1,
+        fog = -1, texture = -1;
   int cameraSerial = -1;
 };
 
@@ -181,10 +183,12 @@ struct GlRenderBackend::Impl {
   TexturePtr particleTexture;
   std::vector<SpriteVertex> sprites;
   long frameNumber = 0;
-  int cameraSerial = 0;
+  int cameraSerial = 0;  // counts every camera drawn, so programs know when their uniforms are stale
   uint32_t drawCalls = 0;
   bool shadowsAllowed = true, shadowsDrawn = false;
   Mat4 lightViewProjection;
+  int shadowMapSize = 1024;
+  GlDrawPlan plan;
   float shadowBiasLit = 0, shadowBiasGrazing = 0;
   SunState sun;
   int targetWidth = 0, targetHeight = 0;
@@ -192,6 +196,7 @@ struct GlRenderBackend::Impl {
   bool blendKnown = false;
   int cullKnown = -1;
   bool shaderFailed = false;
+  bool software = false;
 
   bool Init(std::string* error);
   MeshProgram* Mesh(unsigned variant);
@@ -201,12 +206,12 @@ struct GlRenderBackend::Impl {
   void BindScreen();
   void DrawFrame(const RenderFrame& frame);
   void FindSun(const RenderFrame& frame);
-  void DrawShadowMap(const RenderFrame& frame, const CameraView& view);
-  void DrawCamera(const RenderFrame& frame, const CameraView& view);
-  void ClearCamera(const CameraView& view, const CameraState& cam);
-  void DrawMeshBatch(const RenderFrame& frame, const DrawBatch& batch, const CameraState& cam);
-  void DrawTexts(const RenderFrame& frame, const std::vector<DrawCommand>& commands, size_t& i,
-                 const CameraState& cam);
+  void DrawShadowMap(const CameraView& view);
+  void DrawCamera(const RenderFrame& frame, const GlCameraPlan& plan);
+  void ClearCamera(const CameraView& view);
+  void DrawSky(const CameraState& cam);
+  void DrawMeshStep(const GlDrawStep& step, const CameraState& cam);
+  void DrawTexts(const RenderFrame& frame, const GlCameraPlan& plan, const GlDrawStep& step, const CameraState& cam);
   void DrawLine(const LineDraw& line, const CameraState& cam);
   void DrawParticles(const ParticleDraw& particles, const CameraState& cam);
   void DrawSprites(GLenum mode, const Material* material, const TexturePtr& fallbackTexture, const CameraState& cam,
@@ -221,8 +226,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   if (!shadowProgram.Build(options.gles, "", GlShaderSources::ShadowVertex(), GlShaderSources::ShadowFragment(),
                            error) ||
       !textProgram.Build(options.gles, "", GlShaderSources::TextVertex(), GlShaderSources::TextFragment(), error) ||
-      !skyProgram.Build(options.gles, "", GlShaderSources::FullscreenVertex(), GlShaderSources::SkyFragment(),
-                        error) ||
+      !skyProgram.Build(options.gles, "", GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment(), error) ||
       !blurProgram.Build(options.gles, "", GlShaderSources::FullscreenVertex(), GlShaderSources::BlurFragment(),
                          error) ||
       !copyProgram.Build(options.gles, "", GlShaderSources::FullscreenVertex(), GlShaderSources::CopyFragment(),
@@ -248,14 +252,38 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
   const GLsizei stride = sizeof(SpriteVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(SpriteVertex, u)));
   glGenVertexArrays(1, &emptyVao);
   glBindVertexArray(0);
-  particleTexture = Texture::Circle(64);
+  // A soft puff for particles without a texture of their own (dust, smoke).
+  particleTexture = std::make_shared<Texture>("Puff", 32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 16.0f - 1.0f;
+      float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+      particleTexture->SetPixel(x, y, Color(1, 1, 1, fall * fall));
+    }
+  }
+  // The shadow map costs more fill than a software rasteriser has to spare at 60 frames a
+  // second; hardware draws it. MIRAGE_SHADOWS=on or off decides instead.
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = renderer ? renderer : "";
+  software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+             name.find("SwiftShader") != std::string::npos;
+  const char* choice = std::getenv("MIRAGE_SHADOWS");
+  if (choice && std::string(choice) == "on") {
+    shadowsAllowed = true;
+  } else if (choice && std::string(choice) == "off") {
+    shadowsAllowed = false;
+  } else {
+    shadowsAllowed = !software;
+    if (software) Log::Info("software renderer: the sun's shadow map is off (MIRAGE_SHADOWS=on turns it on)");
+  }
   return true;
 }
 
@@ -278,17 +306,15 @@ MeshProgram* GlRenderBackend::Impl::Mesh(unsigned variant) {
   GlShader& s = p->shader;
   p->viewProjection = s.Uniform("uViewProjection");
   p->lightViewProjection = s.Uniform("uLightViewProjection");
-  p->color = s.Uniform("uColor");
-  p->emission = s.Uniform("uEmission");
   p->lightDirection = s.Uniform("uLightDirection");
   p->lightColor = s.Uniform("uLightColor");
   p->ambient = s.Uniform("uAmbient");
   p->cutoff = s.Uniform("uCutoff");
   p->premultiply = s.Uniform("uPremultiply");
   p->cameraPosition = s.Uniform("uCameraPosition");
+  p->cameraForward = s.Uniform("uCameraForward");
   p->fogColor = s.Uniform("uFogColor");
   p->fog = s.Uniform("uFog");
-  p->shadowTexel = s.Uniform("uShadowTexel");
   p->shadowBias = s.Uniform("uShadowBias");
   p->texture = s.Uniform("uTexture");
   p->shadowMap = s.Uniform("uShadowMap");
@@ -318,6 +344,7 @@ SpriteProgram* GlRenderBackend::Impl::Sprite(unsigned variant) {
   p->color = s.Uniform("uColor");
   p->premultiply = s.Uniform("uPremultiply");
   p->cameraPosition = s.Uniform("uCameraPosition");
+  p->cameraForward = s.Uniform("uCameraForward");
   p->fogColor = s.Uniform("uFogColor");
   p->fog = s.Uniform("uFog");
   p->texture = s.Uniform("uTexture");
@@ -375,14 +402,19 @@ void GlRenderBackend::Impl::FindSun(const RenderFrame& frame) {
 
 void GlRenderBackend::Impl::BindInstances(uint32_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const GLsizei stride = sizeof(GlInstance);
+  size_t base = static_cast<size_t>(firstInstance) * sizeof(GlInstance);
   for (GLuint c = 0; c < 4; ++c) {
-    size_t offset = static_cast<size_t>(firstInstance) * sizeof(Mat4) + c * 4 * sizeof(float);
-    glVertexAttribPointer(GlMeshCache::INSTANCE_ATTRIBUTE + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                          reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(GlMeshCache::INSTANCE_ATTRIBUTE + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(GlInstance, model) + c * 4 * sizeof(float)));
   }
+  glVertexAttribPointer(GlMeshCache::INSTANCE_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(GlInstance, color)));
+  glVertexAttribPointer(GlMeshCache::INSTANCE_ATTRIBUTE + 5, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(GlInstance, emission)));
 }
 
-void GlRenderBackend::Impl::DrawShadowMap(const RenderFrame& frame, const CameraView& view) {
+void GlRenderBackend::Impl::DrawShadowMap(const CameraView& view) {
   const Camera& camera = *view.camera;
   const RenderSettings& settings = RenderSettings::Current();
   // The slice of the view frustum the shadows cover, wrapped in a sphere: its size does not
@@ -397,21 +429,25 @@ void GlRenderBackend::Impl::DrawShadowMap(const RenderFrame& frame, const Camera
   for (float z : {nearZ, farZ}) {
     float h = z * tanHalf, w = h * aspect;
     for (float sx : {-1.0f, 1.0f}) {
-      for (float sy : {-1.0f, 1.0f}) corners[k++] = toWorld.MultiplyPoint(Vec3(sx * w, sy * h, z));
+      for (float sy : {-1.0f, 1.0f})
+        corners[k++] = toWorld.MultiplyPoint(Vec3(sx * w, sy * h, z));
     }
   }
   Vec3 centre;
-  for (const Vec3& c : corners) centre += c;
+  for (const Vec3& c : corners)
+    centre += c;
   centre = centre / 8.0f;
   float radius = 0;
-  for (const Vec3& c : corners) radius = std::max(radius, Vec3::Distance(c, centre));
+  for (const Vec3& c : corners)
+    radius = std::max(radius, Vec3::Distance(c, centre));
   radius = std::ceil(radius);
 
   Vec3 dir = sun.direction;
   Vec3 upHint = std::fabs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Quat rotation = Quat::LookRotation(dir, upHint);
   // Snap the centre to whole shadow-map texels in the light's frame.
-  float texel = 2.0f * radius / static_cast<float>(SHADOW_MAP_SIZE);
+  shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+  float texel = 2.0f * radius / static_cast<float>(shadowMapSize);
   Quat inverse = rotation.Inverse();
   Vec3 local = inverse * centre;
   local.x = std::floor(local.x / texel) * texel;
@@ -425,60 +461,57 @@ void GlRenderBackend::Impl::DrawShadowMap(const RenderFrame& frame, const Camera
   shadowBiasLit = 0.03f / depthSpan;
   shadowBiasGrazing = 0.12f / depthSpan;
 
-  if (!shadowTarget.Ensure(GlRenderTarget::Kind::ShadowDepth, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE)) return;
+  if (!shadowTarget.Ensure(GlRenderTarget::Kind::ShadowDepth, shadowMapSize, shadowMapSize)) return;
   shadowTarget.Bind();
-  glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  glViewport(0, 0, shadowMapSize, shadowMapSize);
   glDisable(GL_SCISSOR_TEST);
   ApplyBlend(BlendState{});
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  // Only the faces turned away from the sun go into the map: closed shapes cast the same
+  // shadow, flat ground (which only receives) costs nothing, and lit faces do not shadow
+  // themselves.
   SetCull(true);
+  glCullFace(GL_FRONT);
   shadowProgram.Use();
   Uniform(shadowViewProjection, lightViewProjection);
-  for (const DrawCommand& cmd : view.commands) {
-    if (cmd.kind != DrawKind::Mesh) continue;
-    const DrawBatch& batch = frame.batches[cmd.index];
-    const Material* m = batch.material;
-    if (!batch.mesh || !m || m->GetShader() != Shader::Standard || batch.queue > RenderQueue::TRANSPARENT_THRESHOLD) {
-      continue;
-    }
-    if (batch.subMesh >= batch.mesh->SubMeshCount()) continue;
+  for (const GlDrawStep& step : plan.ShadowSteps()) {
+    const DrawBatch& batch = *step.batch;
     if (!meshes.Bind(*batch.mesh, frameNumber)) continue;
-    BindInstances(batch.firstInstance);
+    BindInstances(step.first);
     const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
-                            static_cast<GLsizei>(batch.instanceCount));
+                            static_cast<GLsizei>(step.count));
     ++drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   shadowsDrawn = true;
 }
 
-void GlRenderBackend::Impl::ClearCamera(const CameraView& view, const CameraState& cam) {
+void GlRenderBackend::Impl::DrawSky(const CameraState& cam) {
+  const RenderSettings& settings = RenderSettings::Current();
+  ApplyBlend(BlendState{false, GL_ONE, GL_ZERO, false, false});
+  SetCull(false);
+  skyProgram.Use();
+  Uniform(skyProgram.Uniform("uInverseViewProjection"), cam.viewProjection.Inverse());
+  Uniform(skyProgram.Uniform("uHorizon"), Rgb(settings.fogColor));
+  Uniform(skyProgram.Uniform("uZenith"), Rgb(settings.skyColor));
+  Uniform(skyProgram.Uniform("uGround"), Rgb(settings.fogColor) * 0.9f);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls;
+}
+
+void GlRenderBackend::Impl::ClearCamera(const CameraView& view) {
   switch (view.clearFlags) {
     case CameraClearFlags::SolidColor:
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
-    case CameraClearFlags::Skybox: {
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      const RenderSettings& settings = RenderSettings::Current();
-      ApplyBlend(BlendState{false, GL_ONE, GL_ZERO, false, false});
-      glDisable(GL_DEPTH_TEST);
-      SetCull(false);
-      skyProgram.Use();
-      Uniform(skyProgram.Uniform("uInverseViewProjection"), cam.viewProjection.Inverse());
-      Uniform(skyProgram.Uniform("uHorizon"), Rgb(settings.fogColor));
-      Uniform(skyProgram.Uniform("uZenith"), Rgb(settings.skyColor));
-      Uniform(skyProgram.Uniform("uGround"), Rgb(settings.fogColor) * 0.9f);
-      glBindVertexArray(emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++drawCalls;
-      glEnable(GL_DEPTH_TEST);
-      break;
-    }
+    case CameraClearFlags::Skybox:  // the sky is drawn after the opaque things, where they left the far depth
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
@@ -487,7 +520,8 @@ void GlRenderBackend::Impl::ClearCamera(const CameraView& view, const CameraStat
   }
 }
 
-void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const CameraView& view) {
+void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraPlan& camPlan) {
+  const CameraView& view = *camPlan.view;
   CameraState cam;
   cam.serial = ++cameraSerial;
   cam.viewProjection = view.projection * view.view;
@@ -529,27 +563,29 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const CameraVie
   glDepthFunc(GL_LEQUAL);
   blendKnown = false;
   ApplyBlend(BlendState{});
-  ClearCamera(view, cam);
+  ClearCamera(view);
 
   if (cam.shadows) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTarget.Texture());
     glActiveTexture(GL_TEXTURE0);
   }
-  for (size_t i = 0; i < view.commands.size(); ++i) {
-    const DrawCommand& cmd = view.commands[i];
-    switch (cmd.kind) {
-      case DrawKind::Mesh:
-        if (cmd.index < frame.batches.size()) DrawMeshBatch(frame, frame.batches[cmd.index], cam);
+  for (const GlDrawStep& step : camPlan.steps) {
+    switch (step.kind) {
+      case GlStepKind::Mesh:
+        DrawMeshStep(step, cam);
         break;
-      case DrawKind::Text:
-        DrawTexts(frame, view.commands, i, cam);
+      case GlStepKind::Sky:
+        DrawSky(cam);
         break;
-      case DrawKind::Line:
-        if (cmd.index < frame.lines.size()) DrawLine(frame.lines[cmd.index], cam);
+      case GlStepKind::Text:
+        DrawTexts(frame, camPlan, step, cam);
         break;
-      case DrawKind::Particles:
-        if (cmd.index < frame.particles.size()) DrawParticles(frame.particles[cmd.index], cam);
+      case GlStepKind::Line:
+        DrawLine(frame.lines[step.first], cam);
+        break;
+      case GlStepKind::Particles:
+        DrawParticles(frame.particles[step.first], cam);
         break;
     }
   }
@@ -557,11 +593,9 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const CameraVie
   if (blur) Blur(view, x, y, w, h);
 }
 
-void GlRenderBackend::Impl::DrawMeshBatch(const RenderFrame& frame, const DrawBatch& batch, const CameraState& cam) {
+void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraState& cam) {
+  const DrawBatch& batch = *step.batch;
   const Material* m = batch.material;
-  if (!batch.mesh || !m || batch.instanceCount == 0) return;
-  if (batch.subMesh >= batch.mesh->SubMeshCount()) return;
-  if (static_cast<size_t>(batch.firstInstance) + batch.instanceCount > frame.instances.size()) return;
   GLuint texture = 0;
   if (m->GetTexture()) texture = textures.Get(*m->GetTexture(), frameNumber);
   bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
@@ -579,6 +613,7 @@ void GlRenderBackend::Impl::DrawMeshBatch(const RenderFrame& frame, const DrawBa
     p->cameraSerial = cam.serial;
     Uniform(p->viewProjection, cam.viewProjection);
     Uniform(p->cameraPosition, cam.position);
+    Uniform(p->cameraForward, cam.forward);
     Uniform(p->lightDirection, sun.direction);
     Uniform(p->lightColor, sun.present ? sun.color : Vec3());
     Uniform(p->ambient, sun.ambient);
@@ -587,15 +622,12 @@ void GlRenderBackend::Impl::DrawMeshBatch(const RenderFrame& frame, const DrawBa
     Uniform(p->fog, settings.fogStart, 1.0f / range);
     if (variant & SHADOWS) {
       Uniform(p->lightViewProjection, lightViewProjection);
-      Uniform(p->shadowTexel, 1.0f / SHADOW_MAP_SIZE, 1.0f / SHADOW_MAP_SIZE);
       Uniform(p->shadowBias, shadowBiasLit, shadowBiasGrazing);
     }
   }
   BlendState blend = BlendOf(m, false);
   ApplyBlend(blend);
   SetCull(true);
-  Uniform(p->color, m->GetColor());
-  Uniform(p->emission, m->EmissionEnabled() ? Rgb(m->GetEmissionColor()) : Vec3());
   if (alphaTest) {
     float cutoff = m->GetFloat("_Cutoff");
     Uniform(p->cutoff, cutoff > 0 ? cutoff : 0.5f);
@@ -603,11 +635,11 @@ void GlRenderBackend::Impl::DrawMeshBatch(const RenderFrame& frame, const DrawBa
   Uniform(p->premultiply, blend.premultiply ? 1.0f : 0.0f);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
   if (!meshes.Bind(*batch.mesh, frameNumber)) return;
-  BindInstances(batch.firstInstance);
+  BindInstances(step.first);
   const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                           reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
-                          static_cast<GLsizei>(batch.instanceCount));
+                          static_cast<GLsizei>(step.count));
   ++drawCalls;
 }
 
@@ -626,19 +658,13 @@ bool GlRenderBackend::Impl::PrepareAtlas() {
   return true;
 }
 
-void GlRenderBackend::Impl::DrawTexts(const RenderFrame& frame, const std::vector<DrawCommand>& commands, size_t& i,
+void GlRenderBackend::Impl::DrawTexts(const RenderFrame& frame, const GlCameraPlan& camPlan, const GlDrawStep& step,
                                       const CameraState& cam) {
-  // Consecutive labels share one draw.
-  size_t end = i;
-  while (end + 1 < commands.size() && commands[end + 1].kind == DrawKind::Text) ++end;
-  size_t first = i;
-  i = end;
   if (!PrepareAtlas()) return;
   Font& font = Font::Default();
   sprites.clear();
-  for (size_t c = first; c <= end; ++c) {
-    if (commands[c].index >= frame.texts.size()) continue;
-    const TextDraw& text = frame.texts[commands[c].index];
+  for (uint32_t c = step.first; c < step.first + step.count; ++c) {
+    const TextDraw& text = frame.texts[camPlan.texts[c]];
     if (!text.label) continue;
     const float size = text.label->FontSize();
     const Mat4& model = text.model;
@@ -695,6 +721,7 @@ void GlRenderBackend::Impl::DrawSprites(GLenum mode, const Material* material, c
     p->cameraSerial = cam.serial;
     Uniform(p->viewProjection, cam.viewProjection);
     Uniform(p->cameraPosition, cam.position);
+    Uniform(p->cameraForward, cam.forward);
     Uniform(p->fogColor, Rgb(settings.fogColor));
     float range = std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     Uniform(p->fog, settings.fogStart, 1.0f / range);
@@ -718,7 +745,8 @@ void GlRenderBackend::Impl::DrawLine(const LineDraw& line, const CameraState& ca
   if (pts.size() < 2) return;
   // Arc length along the line, for widths and colours that change from start to end.
   std::vector<float> along(pts.size(), 0.0f);
-  for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
+  for (size_t i = 1; i < pts.size(); ++i)
+    along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
   float total = along.back() > 0 ? along.back() : 1.0f;
   sprites.clear();
   Vec3 lastSide(0, 0, 0);
@@ -801,39 +829,39 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   ++frameNumber;
   drawCalls = 0;
   shadowsDrawn = false;
-  cameraSerial = 0;
   blendKnown = false;
   cullKnown = -1;
   targetWidth = std::max(frame.screenWidth, 1);
   targetHeight = std::max(frame.screenHeight, 1);
   if (options.offscreen && !screenTarget.Ensure(GlRenderTarget::Kind::ColorDepth, targetWidth, targetHeight)) {
-    Log::Error("cannot make the offscreen frame of " + std::to_string(targetWidth) + "x" + std::to_string(targetHeight));
+    Log::Error("cannot make the offscreen frame of " + std::to_string(targetWidth) + "x" +
+               std::to_string(targetHeight));
     return;
   }
   glFrontFace(GL_CW);  // the left-handed frame: front faces wind clockwise on screen
   glCullFace(GL_BACK);
 
-  // Every mesh instance of the frame in one upload; batches point into it.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  size_t bytes = frame.instances.size() * sizeof(Mat4);
-  if (bytes > instanceCapacity) {
-    instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
-
   FindSun(frame);
   const RenderSettings& settings = RenderSettings::Current();
+  int shadowCamera = -1;
   if (shadowsAllowed && settings.shadows && sun.present) {
-    for (const CameraView& view : frame.cameras) {
-      if (IsWorldCamera(view)) {
-        DrawShadowMap(frame, view);
+    for (size_t i = 0; i < frame.cameras.size(); ++i) {
+      if (IsWorldCamera(frame.cameras[i])) {
+        shadowCamera = static_cast<int>(i);
         break;
       }
     }
   }
+  plan.Build(frame, shadowCamera);
+
+  // Every mesh instance of the frame in one upload; the draws point into it.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  size_t bytes = plan.Instances().size() * sizeof(GlInstance);
+  if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.Instances().data());
+
+  if (shadowCamera >= 0) DrawShadowMap(frame.cameras[static_cast<size_t>(shadowCamera)]);
 
   BindScreen();
   glViewport(0, 0, targetWidth, targetHeight);
@@ -851,7 +879,8 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
-  for (const CameraView& view : frame.cameras) DrawCamera(frame, view);
+  for (const GlCameraPlan& camPlan : plan.Cameras())
+    DrawCamera(frame, camPlan);
 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -905,14 +934,17 @@ bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& 
     std::copy_n(pixels.begin() + static_cast<long>(row * static_cast<size_t>(h - 1 - y)), row,
                 rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)));
   }
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    rgba[i] = 255;  // the picture is opaque
   width = w;
   height = h;
   return true;
 }
 
+void GlRenderBackend::Finish() { glFinish(); }
 long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
 bool GlRenderBackend::ShadowsDrawn() const { return impl->shadowsDrawn; }
 void GlRenderBackend::SetShadowsAllowed(bool allowed) { impl->shadowsAllowed = allowed; }
+bool GlRenderBackend::ShadowsAllowed() const { return impl->shadowsAllowed; }
 
 }  // namespace mr

@@ -32,11 +32,15 @@ class GlRenderBackend : public RenderBackend {
   /// The picture of the last Draw (read back before the window swaps).
   bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
+  /// Waits until the GPU has finished every command so far (benchmarks time whole frames).
+  void Finish();
   long FramesDrawn() const;
   /// Whether the last frame drew the sun's shadow map.
   bool ShadowsDrawn() const;
-  /// Turns the shadow map off whatever the scene asks (benchmarks compare both).
+  /// Whether the sun's shadow map may be drawn when the scene asks for it. Off by default on
+  /// software rasterisers (the frame budget), on with a GPU; MIRAGE_SHADOWS=on|off overrides.
   void SetShadowsAllowed(bool allowed);
+  bool ShadowsAllowed() const;
 
  private:
   GlRenderBackend();

@@ -20,6 +20,7 @@ struct GlShaderSources {
   static const char* TextFragment();
   /// A full-screen triangle (sky, blur passes, copies).
   static const char* FullscreenVertex();
+  static const char* SkyVertex();
   static const char* SkyFragment();
   static const char* BlurFragment();
   static const char* CopyFragment();

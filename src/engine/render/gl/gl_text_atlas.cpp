@@ -14,8 +14,10 @@ GlTextAtlas::~GlTextAtlas() {
 
 std::vector<uint32_t> GlTextAtlas::Characters() {
   std::vector<uint32_t> out;
-  for (uint32_t c = 32; c < 127; ++c) out.push_back(c);
-  for (uint32_t c = 160; c < 256; ++c) out.push_back(c);
+  for (uint32_t c = 32; c < 127; ++c)
+    out.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c)
+    out.push_back(c);
   for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2122u, 0x2190u,
                      0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x25B6u, 0x23F8u, 0xFFFDu}) {
     out.push_back(c);
@@ -50,7 +52,8 @@ bool GlTextAtlas::BuildDistanceField(const std::string& fontPath, int pixelsPerE
   }
   // Shelf packing, tallest first, into a 1024-wide atlas.
   std::vector<size_t> order(bitmaps.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
   const int atlasWidth = 1024;
   std::vector<int> px(bitmaps.size()), py(bitmaps.size());
@@ -68,7 +71,8 @@ bool GlTextAtlas::BuildDistanceField(const std::string& fontPath, int pixelsPerE
     shelf = std::max(shelf, b.h);
   }
   int atlasHeight = 1;
-  while (atlasHeight < y + shelf + 1) atlasHeight *= 2;
+  while (atlasHeight < y + shelf + 1)
+    atlasHeight *= 2;
 
   width = atlasWidth;
   height = atlasHeight;
@@ -103,7 +107,8 @@ void GlTextAtlas::BuildFromCoverage(const FontAtlas& coverage) {
   height = coverage.height;
   pixels = coverage.coverage;
   glyphs.clear();
-  for (const auto& [c, g] : coverage.glyphs) glyphs[c] = g;
+  for (const auto& [c, g] : coverage.glyphs)
+    glyphs[c] = g;
   distanceField = false;
 }
 

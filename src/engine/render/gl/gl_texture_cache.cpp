@@ -5,7 +5,8 @@
 namespace mr {
 
 GlTextureCache::~GlTextureCache() {
-  for (auto& [serial, entry] : entries) glDeleteTextures(1, &entry.id);
+  for (auto& [serial, entry] : entries)
+    glDeleteTextures(1, &entry.id);
 }
 
 GLuint GlTextureCache::Get(const Texture& texture, long frame) {
