@@ -54,7 +54,11 @@ MaterialPtr ArtMaterials::ForceField() {
 }
 
 MaterialPtr ArtMaterials::Sand() {
-  static MaterialPtr m = Material::Create("Sand", DesertEnvironment::SAND_COLOR);
+  static MaterialPtr m = [] {
+    MaterialPtr sand = Material::Create("Sand", DesertEnvironment::SAND_COLOR);
+    sand->SetRenderQueue(RenderQueue::GEOMETRY + 400);
+    return sand;
+  }();
   return m;
 }
 

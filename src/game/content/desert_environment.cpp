@@ -20,7 +20,7 @@ namespace {
 
 constexpr float GROUND_SIZE = 4000;
 constexpr int HORIZON_MESAS = 16;
-constexpr int SCATTERED = 90;
+constexpr int SCATTERED = 60;
 /// Scenery round the town keeps this far from its border wall.
 constexpr float CLEARANCE = 4;
 
@@ -45,7 +45,7 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
   light->color = SUN_COLOR;
-  light->intensity = 0.95f;
+  light->intensity = 0.78f;
   light->ambientColor = AMBIENT_COLOR;
 
   GameObject* ground = GameObject::Create("Ground", &root->transform);
@@ -57,13 +57,13 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
   for (int i = 0; i < HORIZON_MESAS; ++i) {
     float k = static_cast<float>(i);
     float angle = (k + 0.6f * ArtHash(k, 1, 11)) * 360.0f / HORIZON_MESAS;
-    float distance = reach + 110 + 140 * ArtHash(k, 2, 11);
+    float distance = reach + 230 + 200 * ArtHash(k, 2, 11);
     Vec3 at = Quat::Euler(0, angle, 0) * Vec3(0, 0, distance);
-    float size = 30 + 40 * ArtHash(k, 3, 11);
-    AddScenery(*root, "Mesa", at, {size, 10 + 22 * ArtHash(k, 4, 11), size * (0.6f + 0.5f * ArtHash(k, 5, 11))},
-               angle);
+    float size = 50 + 60 * ArtHash(k, 3, 11);
+    AddScenery(*root, "Mesa", at, {size, 9 + 16 * ArtHash(k, 4, 11), size * (0.5f + 0.4f * ArtHash(k, 5, 11))},
+               angle + 90);
   }
-  static const char* const KINDS[] = {"Cactus", "SaguaroCactus", "Rock", "Boulder", "Dune", "Rock", "Cactus"};
+  static const char* const KINDS[] = {"Cactus", "SaguaroCactus", "Rock", "Boulder", "Dune", "Rock", "SaguaroCactus"};
   for (int i = 0; i < SCATTERED; ++i) {
     float k = static_cast<float>(i);
     float angle = ArtHash(k, 6, 13) * 360.0f;
@@ -81,8 +81,8 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
   settings.fog = true;
   settings.fogColor = HAZE_COLOR;
   settings.skyColor = SKY_COLOR;
-  settings.fogStart = reach + 30;
-  settings.fogEnd = reach + 330;
+  settings.fogStart = reach + 20;
+  settings.fogEnd = reach + 620;
   settings.shadows = true;
   settings.shadowDistance = 80;
   return root;
@@ -101,7 +101,8 @@ void DesertEnvironment::SetUpWorldCamera(Camera& camera) {
 }
 
 void DesertEnvironment::FitMiniMapCamera(Camera& camera, const LevelMap& map) {
-  float w = static_cast<float>(map.mapSize.x) * map.mapCellUnit, h = static_cast<float>(map.mapSize.y) * map.mapCellUnit;
+  float w = static_cast<float>(map.mapSize.x) * map.mapCellUnit,
+        h = static_cast<float>(map.mapSize.y) * map.mapCellUnit;
   float aspect = camera.Aspect() > 0 ? camera.Aspect() : 1;
   camera.SetOrthographicSize(std::max(h / 2, w / 2 / aspect) * 1.04f);
 }

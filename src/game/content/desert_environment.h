@@ -22,12 +22,12 @@ class LevelMap;
 
 class DesertEnvironment {
  public:
-  static constexpr Color SAND_COLOR = Color::FromHex(0xE2C48E);
+  static constexpr Color SAND_COLOR = Color::FromHex(0xE4C893);
   /// The haze at the horizon: what distant things fade into.
   static constexpr Color HAZE_COLOR = Color::FromHex(0xEBD7B0);
   static constexpr Color SKY_COLOR = Color::FromHex(0x5E9BD6);
-  static constexpr Color SUN_COLOR = Color::FromHex(0xFFEBCB);
-  static constexpr Color AMBIENT_COLOR = Color::FromHex(0x8C8296);
+  static constexpr Color SUN_COLOR = Color::FromHex(0xFFF0D9);
+  static constexpr Color AMBIENT_COLOR = Color::FromHex(0x78707E);
   /// What the mini map shows where there is no road: the blocks between the streets.
   static constexpr Color MINI_MAP_GROUND = Color::FromHex(0x7A5A44);
 

@@ -14,8 +14,8 @@ const Color GOLD_DARK = Color::FromHex(0xD69A22);
 const Color GOLD_LIGHT = Color::FromHex(0xFFE07A);
 const Color BRASS = Color::FromHex(0xF0B83A);
 const Color RIBBON = Color::FromHex(0xD83A3A);
-const Color GEM = Color::FromHex(0x6FE0F5);
-const Color GEM_LIGHT = Color::FromHex(0xC2F6FF);
+const Color GEM = Color::FromHex(0x3FCFEE);
+const Color GEM_LIGHT = Color::FromHex(0x9AEBFF);
 const Color GEM_DARK = Color::FromHex(0x2FA8D0);
 const Color BANANA = Color::FromHex(0xF4D33F);
 const Color BANANA_TIP = Color::FromHex(0x6B4A1E);
@@ -34,7 +34,7 @@ MeshPtr Coin() {
 
 // A trapezoid bar: a square frustum turned so its faces line up with x and z.
 void Ingot(ShapeKit& kit, const Vec3& centre, float yaw) {
-  kit.Add(MeshPrimitives::Frustum(4, 0.72f), centre, {0.5f * 1.414f, 0.15f, 0.24f * 1.414f}, GOLD, {0, 45 + yaw, 0});
+  kit.RectFrustum(centre, {0.5f, 0.15f, 0.24f}, 0.72f, GOLD, yaw);
 }
 
 MeshPtr GoldBars() {
@@ -48,20 +48,21 @@ MeshPtr GoldBars() {
 
 MeshPtr Key() {
   ShapeKit kit;
-  // The bow: a ring of eight bars round a hole, in the x-y plane.
-  const float r = 0.15f;
-  for (int i = 0; i < 8; ++i) {
-    float a = static_cast<float>(i) * 45.0f;
-    Vec3 c{r * std::sin(a * DEG_TO_RAD), 0.2f + r * std::cos(a * DEG_TO_RAD), 0};
-    kit.Box(c, {0.13f, 0.07f, 0.07f}, BRASS, {0, 0, -a + 90});
+  // The bow: a ring of bars round a hole, in the x-y plane, so that the spin shows its face.
+  const float r = 0.15f, cy = 0.2f;
+  const MeshPtr bar = MeshPrimitives::Cylinder(6);
+  for (int i = 0; i < 10; ++i) {
+    float a0 = static_cast<float>(i) * 36.0f * DEG_TO_RAD, a1 = static_cast<float>(i + 1) * 36.0f * DEG_TO_RAD;
+    kit.Segment(bar, {r * std::sin(a0), cy + r * std::cos(a0), 0}, {r * std::sin(a1), cy + r * std::cos(a1), 0}, 0.075f,
+                BRASS);
   }
-  kit.Box({0, -0.1f, 0}, {0.07f, 0.46f, 0.07f}, BRASS);        // shaft
-  kit.Box({0.07f, -0.28f, 0}, {0.1f, 0.06f, 0.06f}, BRASS);    // bit
-  kit.Box({0.06f, -0.18f, 0}, {0.08f, 0.05f, 0.06f}, BRASS);
-  kit.Box({0, 0.02f, 0}, {0.12f, 0.05f, 0.09f}, GOLD_DARK);    // collar
-  kit.Box({0, 0.37f, 0}, {0.1f, 0.08f, 0.09f}, RIBBON);         // ribbon knot
-  kit.Box({-0.07f, 0.42f, 0}, {0.1f, 0.06f, 0.05f}, RIBBON, {0, 0, 35});
-  kit.Box({0.07f, 0.42f, 0}, {0.1f, 0.06f, 0.05f}, RIBBON, {0, 0, -35});
+  kit.Box({0, -0.12f, 0}, {0.075f, 0.46f, 0.075f}, BRASS);   // shaft
+  kit.Box({0.075f, -0.3f, 0}, {0.1f, 0.07f, 0.06f}, BRASS);  // bit
+  kit.Box({0.065f, -0.19f, 0}, {0.08f, 0.06f, 0.06f}, BRASS);
+  kit.Box({0, 0.03f, 0}, {0.13f, 0.05f, 0.09f}, GOLD_DARK);  // collar
+  kit.Box({0, 0.375f, 0}, {0.09f, 0.08f, 0.09f}, RIBBON);    // ribbon bow at the top
+  kit.Box({-0.075f, 0.41f, 0}, {0.11f, 0.07f, 0.05f}, RIBBON, {0, 0, 30});
+  kit.Box({0.075f, 0.41f, 0}, {0.11f, 0.07f, 0.05f}, RIBBON, {0, 0, -30});
   return kit.Build("KeyModel");
 }
 
@@ -75,19 +76,23 @@ MeshPtr Diamond() {
 
 MeshPtr Bananas() {
   ShapeKit kit;
-  // Three curved fruits from one stem, each of four tapering pieces along an arc.
-  for (int b = 0; b < 3; ++b) {
-    float yaw = -25.0f + 25.0f * static_cast<float>(b);
-    Quat turn = Quat::Euler(0, yaw, 0);
-    for (int i = 0; i < 4; ++i) {
-      float a = -40.0f + 27.0f * static_cast<float>(i);  // angle along the arc, in degrees
-      Vec3 local{0.26f * std::sin(a * DEG_TO_RAD), -0.26f * std::cos(a * DEG_TO_RAD) + 0.18f, 0};
-      float thick = i == 0 || i == 3 ? 0.07f : 0.1f;
-      kit.Add(MeshPrimitives::Cylinder(6), turn * local, {thick, 0.16f, thick}, i == 3 ? BANANA_TIP : BANANA,
-              {0, yaw, 90 - a});
+  // Two fruits, each a crescent of pieces with both ends up, fat in the middle, brown at the tips.
+  const MeshPtr piece = MeshPrimitives::Cylinder(6);
+  const float r = 0.34f;
+  for (int b = 0; b < 2; ++b) {
+    Quat turn = Quat::Euler(0, b ? 25.0f : -10.0f, b ? 12.0f : 0);
+    Vec3 centre{0, r - 0.18f + 0.06f * static_cast<float>(b), b ? -0.09f : 0.05f};
+    const int steps = 7;
+    auto at = [&](int i) {
+      float a = (205.0f + 130.0f * static_cast<float>(i) / steps) * DEG_TO_RAD;
+      return centre + turn * Vec3(r * std::cos(a), r * std::sin(a), 0);
+    };
+    for (int i = 0; i < steps; ++i) {
+      float mid = 1 - std::fabs(static_cast<float>(i) + 0.5f - steps / 2.0f) / (steps / 2.0f);
+      bool tip = i == 0 || i == steps - 1;
+      kit.Segment(piece, at(i), at(i + 1), 0.06f + 0.07f * mid, tip ? BANANA_TIP : BANANA);
     }
   }
-  kit.Box({-0.2f, 0.11f, 0}, {0.05f, 0.1f, 0.05f}, BANANA_TIP, {0, 0, 30});
   return kit.Build("BananaModel");
 }
 
@@ -129,31 +134,31 @@ MeshPtr ItemMeshes::MiniMapMark(ItemType type) {
     ShapeKit kit;
     switch (type) {
       case ItemType::Coin:
-        kit.Flat({0, 0, 0}, 0.9f, 0.9f, GOLD, 45);
+        kit.Flat({0, 0, 0}, 1.8f, 1.8f, GOLD, 45);
         break;
       case ItemType::Gold:
-        kit.Flat({0, 0, 0}, 1.5f, 1.5f, Color::FromHex(0x8A5A00));
-        kit.Flat({0, 0.01f, 0}, 1.2f, 1.2f, Color::FromHex(0xFFB020));
+        kit.Flat({0, 0, 0}, 2.8f, 2.8f, Color::FromHex(0x8A5A00));
+        kit.Flat({0, 0.01f, 0}, 2.2f, 2.2f, Color::FromHex(0xFFB020));
         break;
       case ItemType::Diamond:
-        kit.Flat({0, 0, 0}, 1.3f, 1.3f, GEM_DARK, 45);
-        kit.Flat({0, 0.01f, 0}, 0.9f, 0.9f, GEM_LIGHT, 45);
+        kit.Flat({0, 0, 0}, 2.6f, 2.6f, GEM_DARK, 45);
+        kit.Flat({0, 0.01f, 0}, 1.8f, 1.8f, GEM_LIGHT, 45);
         break;
       case ItemType::Banana:
-        kit.Flat({-0.25f, 0, 0}, 0.35f, 1.3f, BANANA, 20);
-        kit.Flat({0.25f, 0, 0}, 0.35f, 1.3f, BANANA, -20);
+        kit.Flat({-0.5f, 0, 0}, 0.7f, 2.6f, BANANA, 20);
+        kit.Flat({0.5f, 0, 0}, 0.7f, 2.6f, BANANA, -20);
         break;
       case ItemType::Key:
         // A bright star with a dark rim: the thing to find first.
-        kit.Flat({0, 0, 0}, 2.7f, 2.7f, Color::FromHex(0x5A1A60));
-        kit.Flat({0, 0, 0}, 2.7f, 2.7f, Color::FromHex(0x5A1A60), 45);
-        kit.Flat({0, 0.01f, 0}, 2.1f, 2.1f, Color::FromHex(0xFF5AF0));
-        kit.Flat({0, 0.01f, 0}, 2.1f, 2.1f, Color::FromHex(0xFF5AF0), 45);
+        kit.Flat({0, 0, 0}, 4.4f, 4.4f, Color::FromHex(0x5A1A60));
+        kit.Flat({0, 0, 0}, 4.4f, 4.4f, Color::FromHex(0x5A1A60), 45);
+        kit.Flat({0, 0.01f, 0}, 3.4f, 3.4f, Color::FromHex(0xFF5AF0));
+        kit.Flat({0, 0.01f, 0}, 3.4f, 3.4f, Color::FromHex(0xFF5AF0), 45);
         break;
       case ItemType::EndPoint:
-        kit.Flat({0, 0, 0}, 3.2f, 3.2f, Color::White());
-        kit.Flat({0, 0.01f, 0}, 2.6f, 2.6f, Color::FromHex(0x18B548));
-        kit.Flat({0, 0.02f, 0}, 1.0f, 1.0f, Color::White(), 45);
+        kit.Flat({0, 0, 0}, 5.2f, 5.2f, Color::White());
+        kit.Flat({0, 0.01f, 0}, 4.2f, 4.2f, Color::FromHex(0x18B548));
+        kit.Flat({0, 0.02f, 0}, 1.6f, 1.6f, Color::White(), 45);
         break;
       default:
         kit.Flat({0, 0, 0}, 1, 1, Color::White());

@@ -96,7 +96,8 @@ void AddRoadLook(RoadPiece& road) {
   if (wear && !FindChild(block, "RoadWear")) {
     MeshRenderer* r = AddLookObject(block, "RoadWear", wear, ArtMaterials::Painted());
     Vec3 p = block.transform.Position();
-    r->GetTransform().SetLocalEulerAngles({0, 90.0f * static_cast<float>(static_cast<int>(ArtHash(p.x, p.z, 7) * 4)), 0});
+    r->GetTransform().SetLocalEulerAngles(
+        {0, 90.0f * static_cast<float>(static_cast<int>(ArtHash(p.x, p.z, 7) * 4)), 0});
   }
 }
 
@@ -180,6 +181,8 @@ void AddEndPointLook(GameObject& gate) {
   gate.AddComponent<RoadCrossingAligner>();
 }
 
-void AddBeaconLook(GameObject& beacon) { AddLookObject(beacon, "BeaconLook", ItemMeshes::Beacon(), ArtMaterials::Glow()); }
+void AddBeaconLook(GameObject& beacon) {
+  AddLookObject(beacon, "BeaconLook", ItemMeshes::Beacon(), ArtMaterials::Glow());
+}
 
 }  // namespace mr

@@ -110,7 +110,7 @@ MapPreviewScene::View MapPreviewScene::TopView(const LevelMap& map, Camera& came
   view.rotation = rotation;
   float reach = std::max(w, h) / 2;
   view.fogStart = hi + reach;
-  view.fogEnd = hi + reach + 400;
+  view.fogEnd = hi + reach + 700;
   view.shadowDistance = hi + reach * 1.5f;
   return view;
 }
@@ -125,8 +125,8 @@ MapPreviewScene::View MapPreviewScene::ChaseView(const LevelMap& map, Vec2i coor
   Vec3 target = cell + heading * (back * 1.2f);
   view.rotation = Quat::LookRotation((target - view.position).Normalized());
   float reach = std::max(map.mapSize.x, map.mapSize.y) * map.mapCellUnit / 2;
-  view.fogStart = reach * 0.8f;
-  view.fogEnd = reach * 0.8f + 300;
+  view.fogStart = reach * 0.5f;
+  view.fogEnd = reach * 0.5f + 600;
   view.shadowDistance = 70;
   return view;
 }
@@ -189,7 +189,8 @@ void MapPreviewScene::Start() {
   DesertEnvironment::Create(*map);
   DesertEnvironment::SetUpWorldCamera(*camera);
   // A square mini map in the lower right corner, a quarter of the screen's height.
-  float screenAspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
+  float screenAspect =
+      static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
   float side = 0.3f, width = side / screenAspect;
   miniMap = DesertEnvironment::CreateMiniMapCamera(*map, {1 - width - 0.012f, 0.02f, width, side});
 

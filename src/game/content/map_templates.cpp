@@ -105,12 +105,12 @@ struct BuildingStyle {
 // Looks per footprint (in cells, width >= depth); the generator draws one at random per block.
 // Warehouses and mesas stretch over several footprints and still share one mesh each.
 std::vector<BuildingStyle> StylesFor(Vec2i cells) {
-  if (cells == Vec2i(1, 1)) return {{"AdobeHouse", 1.5f}, {"Cottage", 1.3f}, {"WaterTower", 3.2f}};
-  if (cells == Vec2i(2, 1)) return {{"Shop", 1.8f}, {"GasStation", 1.5f}, {"Warehouse", 1.9f}};
-  if (cells == Vec2i(3, 1)) return {{"Motel", 1.6f}, {"Warehouse", 1.9f}};
-  if (cells == Vec2i(2, 2)) return {{"GeneralStore", 2.4f}, {"Mission", 3.4f}, {"Mesa", 2.6f}};
-  if (cells == Vec2i(3, 2)) return {{"Saloon", 2.6f}, {"Depot", 2.2f}, {"Mesa", 2.9f}};
-  return {{"Hotel", 4.5f}, {"Mesa", 3.6f}};
+  if (cells == Vec2i(1, 1)) return {{"AdobeHouse", 1.25f}, {"Cottage", 1.1f}, {"WaterTower", 2.7f}};
+  if (cells == Vec2i(2, 1)) return {{"Shop", 1.5f}, {"GasStation", 1.35f}, {"Warehouse", 1.5f}};
+  if (cells == Vec2i(3, 1)) return {{"Motel", 1.3f}, {"Warehouse", 1.5f}};
+  if (cells == Vec2i(2, 2)) return {{"GeneralStore", 2.0f}, {"Mission", 2.8f}, {"Mesa", 2.2f}};
+  if (cells == Vec2i(3, 2)) return {{"Saloon", 2.1f}, {"Depot", 1.9f}, {"Mesa", 2.5f}};
+  return {{"Hotel", 3.6f}, {"Mesa", 3.0f}};
 }
 
 }  // namespace

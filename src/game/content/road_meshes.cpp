@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/mesh_primitives.h"
 #include "game/content/map_templates.h"
 #include "game/content/shape_kit.h"
 
@@ -15,7 +16,7 @@ constexpr float LINE_WIDTH = 0.05f;
 
 const Color ASPHALT = Color::FromHex(0x4B4A50);
 const Color KERB = Color::FromHex(0xCFC6B6);
-const Color KERB_EDGE = Color::FromHex(0xA79C8C);
+const Color KERB_EDGE = Color::FromHex(0x3E3D42);
 const Color WHITE_PAINT = Color::FromHex(0xF2EEE6);
 const Color YELLOW_PAINT = Color::FromHex(0xF2C230);
 
@@ -77,16 +78,16 @@ void Kerb(ShapeKit& kit, unsigned side) {
   const float w = RoadMeshes::KERB_WIDTH, h = RoadMeshes::KERB_HEIGHT;
   Vec3 c = OnSide(side, 0, w / 2, h / 2);
   bool alongX = side == F || side == B;
-  kit.Box(c, alongX ? Vec3(U, h, w) : Vec3(w, h, U), KERB);
-  // The kerb stone's face towards the road, a shade darker.
-  Vec3 lip = OnSide(side, 0, w + 0.015f, h * 0.4f);
-  kit.Box(lip, alongX ? Vec3(U, h * 0.8f, 0.03f) : Vec3(0.03f, h * 0.8f, U), KERB_EDGE);
+  kit.Block(c, alongX ? Vec3(U, h, w) : Vec3(w, h, U), KERB);
+  // The gutter along the kerb, a shade darker than the road.
+  Vec3 gutter = OnSide(side, 0, w + 0.04f, RoadMeshes::WEAR_Y);
+  kit.Flat(gutter, alongX ? U : 0.08f, alongX ? 0.08f : U, KERB_EDGE);
 }
 
 // A corner stone where two open sides meet, so that the junction keeps its kerb lines.
 void Nub(ShapeKit& kit, float sx, float sz) {
   const float w = RoadMeshes::KERB_WIDTH, h = RoadMeshes::KERB_HEIGHT;
-  kit.Box({sx * (H - w / 2), h / 2, sz * (H - w / 2)}, {w, h, w}, KERB);
+  kit.Block({sx * (H - w / 2), h / 2, sz * (H - w / 2)}, {w, h, w}, KERB);
 }
 
 // A line painted along the travel axis of a side's lane, from the edge `from` to `to` inwards.
@@ -103,8 +104,8 @@ void CentreDash(ShapeKit& kit, unsigned side, float from, float to) {
 
 void Zebra(ShapeKit& kit, unsigned side) {
   const float inner = LANE_EDGE - 0.05f;
-  for (int i = 0; i < 5; ++i) {
-    float across = -inner + 0.12f + static_cast<float>(i) * (2 * inner - 0.24f) / 4.0f;
+  for (int i = 0; i < 4; ++i) {
+    float across = -inner + 0.14f + static_cast<float>(i) * (2 * inner - 0.28f) / 3.0f;
     LaneLine(kit, side, across, 0.06f, 0.36f, WHITE_PAINT, 0.13f);
   }
 }
@@ -128,12 +129,14 @@ MeshPtr BuildShape(RoadShape shape) {
   const float edgeIn = RoadMeshes::KERB_WIDTH;  // where a lane meets a closed side's kerb
   switch (shape) {
     case RoadShape::Straight:
-      for (float x : {-LANE_EDGE, LANE_EDGE}) LaneLine(kit, F, x, 0, U, WHITE_PAINT, LINE_WIDTH);
+      for (float x : {-LANE_EDGE, LANE_EDGE})
+        LaneLine(kit, F, x, 0, U, WHITE_PAINT, LINE_WIDTH);
       CentreDash(kit, F, 0.2f, 0.75f);
       CentreDash(kit, F, 1.25f, 1.8f);
       break;
     case RoadShape::DeadEnd:
-      for (float x : {-LANE_EDGE, LANE_EDGE}) LaneLine(kit, F, x, 0, U - edgeIn - 0.1f, WHITE_PAINT, LINE_WIDTH);
+      for (float x : {-LANE_EDGE, LANE_EDGE})
+        LaneLine(kit, F, x, 0, U - edgeIn - 0.1f, WHITE_PAINT, LINE_WIDTH);
       LaneLine(kit, B, 0, edgeIn + 0.1f, edgeIn + 0.15f, WHITE_PAINT, 2 * LANE_EDGE + LINE_WIDTH);
       CentreDash(kit, F, 0.2f, 0.75f);
       break;
@@ -151,10 +154,12 @@ MeshPtr BuildShape(RoadShape shape) {
     case RoadShape::TJunction:
       LaneLine(kit, L, LANE_EDGE, 0, U, WHITE_PAINT, LINE_WIDTH);  // along the closed side
       Zebra(kit, B);
-      for (unsigned s : {L, R}) CentreDash(kit, s, 0.15f, 0.45f);
+      for (unsigned s : {L, R})
+        CentreDash(kit, s, 0.15f, 0.45f);
       break;
     case RoadShape::Crossing:
-      for (unsigned s : {F, B, L, R}) Zebra(kit, s);
+      for (unsigned s : {F, B, L, R})
+        Zebra(kit, s);
       break;
     default:
       break;
@@ -184,12 +189,14 @@ MeshPtr RoadMeshes::WornOverlay() {
 
 MeshPtr RoadMeshes::DustOverlay() {
   return ShapeKit::Cached("Road/Dust", [] {
+    // Soft drifts of sand along one kerb and a thin film across the lane.
     ShapeKit kit;
-    const Color sand = Color::FromHex(0xD8B982), light = Color::FromHex(0xE4C894);
-    kit.Flat({-0.42f, WEAR_Y, 0.2f}, 0.32f, 0.9f, sand, 10);
-    kit.Flat({-0.5f, WEAR_Y + 0.002f, -0.25f}, 0.22f, 0.55f, light, -15);
-    kit.Flat({0.45f, WEAR_Y, -0.4f}, 0.25f, 0.4f, sand, 30);
-    kit.Flat({0.1f, WEAR_Y + 0.002f, 0.55f}, 0.4f, 0.15f, light, -5);
+    const Color drift = Color::FromHex(0x9A8A6C), light = Color::FromHex(0xB09E7C);
+    const MeshPtr disc = MeshPrimitives::Disc(8);
+    kit.Add(disc, {-0.6f, WEAR_Y, 0.1f}, {0.32f, 1.4f, 1}, drift, {90, 6, 0});
+    kit.Add(disc, {-0.62f, WEAR_Y + 0.002f, 0.0f}, {0.16f, 0.8f, 1}, light, {90, 4, 0});
+    kit.Add(disc, {0.6f, WEAR_Y, -0.5f}, {0.22f, 0.6f, 1}, drift, {90, -12, 0});
+    kit.Add(disc, {0.1f, WEAR_Y, 0.55f}, {0.3f, 0.14f, 1}, drift, {90, 20, 0});
     return kit.Build("Road_Dusty");
   });
 }

@@ -18,6 +18,81 @@ ShapeKit& ShapeKit::Box(const Vec3& centre, const Vec3& size, const Color& color
   return Add(MeshPrimitives::Box(), centre, size, color, euler, subMesh);
 }
 
+ShapeKit& ShapeKit::Block(const Vec3& centre, const Vec3& size, const Color& color, const Vec3& euler, int subMesh) {
+  static const MeshPtr block = BoxWithout({Vec3::Down()});
+  return Add(block, centre, size, color, euler, subMesh);
+}
+
+ShapeKit& ShapeKit::Plate(const Vec3& centre, const Vec3& size, const Color& color, const Vec3& euler, int subMesh) {
+  static const MeshPtr plate = BoxWithout({Vec3::Down(), Vec3::Back()});
+  return Add(plate, centre, size, color, euler, subMesh);
+}
+
+namespace {
+
+// The triangles of a mesh that pass a test, as a new mesh.
+MeshPtr Filtered(const Mesh& source, const std::string& name,
+                 const std::function<bool(const Vertex&, const Vertex&, const Vertex&)>& keep) {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  const auto& v = source.Vertices();
+  const auto& idx = source.Indices();
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+    if (!keep(a, b, c)) continue;
+    for (const Vertex* p : {&a, &b, &c}) {
+      indices.push_back(static_cast<uint32_t>(vertices.size()));
+      vertices.push_back(*p);
+    }
+  }
+  auto mesh = std::make_shared<Mesh>(name);
+  mesh->SetGeometry(std::move(vertices), std::move(indices));
+  return mesh;
+}
+
+}  // namespace
+
+MeshPtr ShapeKit::BoxWithout(const std::vector<Vec3>& hiddenFaces) {
+  return Filtered(*MeshPrimitives::Box(), "OpenBox", [&](const Vertex& a, const Vertex&, const Vertex&) {
+    for (const Vec3& n : hiddenFaces) {
+      if (Vec3::Dot(a.normal, n) > 0.99f) return false;
+    }
+    return true;
+  });
+}
+
+MeshPtr ShapeKit::Dome(int segments) {
+  return Cached("Dome/" + std::to_string(segments), [segments] {
+    return Filtered(*MeshPrimitives::Sphere(segments), "Dome", [](const Vertex& a, const Vertex& b, const Vertex& c) {
+      return (a.position.y + b.position.y + c.position.y) / 3 > -1e-4f;
+    });
+  });
+}
+
+ShapeKit& ShapeKit::RectFrustum(const Vec3& centre, const Vec3& size, float topScale, const Color& color, float yaw,
+                                int subMesh) {
+  // The four-sided frustum's corners lie on the axes; a quarter of a right angle and a stretch
+  // of the square root of two put its sides on them instead, before the requested size.
+  Mat4 square = Mat4::TRS({}, Quat::Euler(0, 45, 0), {1.41421356f, 1, 1.41421356f});
+  builder.Add(*MeshPrimitives::Frustum(4, topScale), frame * Mat4::TRS(centre, Quat::Euler(0, yaw, 0), size) * square,
+              color, subMesh);
+  return *this;
+}
+
+ShapeKit& ShapeKit::Segment(const MeshPtr& primitive, const Vec3& from, const Vec3& to, float thickness,
+                            const Color& color, int subMesh) {
+  Vec3 axis = to - from;
+  float length = axis.Magnitude();
+  if (length < 1e-5f) return *this;
+  Vec3 up = axis / length;
+  // Any direction across the segment serves as the forward of the rotation whose up is the axis.
+  Vec3 across = Vec3::Cross(std::fabs(up.y) < 0.9f ? Vec3::Up() : Vec3::Right(), up).Normalized();
+  Quat rotation = Quat::LookRotation(across, up);
+  builder.Add(*primitive, frame * Mat4::TRS((from + to) * 0.5f, rotation, {thickness, length, thickness}), color,
+              subMesh);
+  return *this;
+}
+
 ShapeKit& ShapeKit::Flat(const Vec3& centre, float width, float depth, const Color& color, float yaw, int subMesh) {
   return Add(MeshPrimitives::Plane(1), centre, {width, 1, depth}, color, {0, yaw, 0}, subMesh);
 }
