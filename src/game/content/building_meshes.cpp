@@ -55,15 +55,19 @@ class Builder {
  public:
   ShapeKit kit;
 
-  void Pad(float w, float d, const Color& c = PAVEMENT) { kit.Block({0, PAD / 2, 0}, {w, PAD, d}, c); }
+  /// The lot's pavement; laid last, so that what stands on it hides it before it is shaded.
+  void Pad(float w, float d, const Color& c = PAVEMENT) {
+    padSize = {w, PAD, d};
+    padColor = c;
+  }
 
   void Body(const Mass& m, const Color& c) { kit.Block({m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c); }
 
   /// A flat roof: the parapet of the wall colour round a tar surface, seen from above.
   void FlatRoof(const Mass& m, const Color& rim, float rimHeight = 0.12f, const Color& roof = ROOF_TAR) {
     const float t = 0.07f;
-    kit.Block({m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
     kit.Flat({m.x, m.y1 + rimHeight + 0.004f, m.z}, m.w - 2 * t, m.d - 2 * t, roof);
+    kit.Block({m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
   }
 
   /// A gable roof over the mass with its ridge along x, overhanging by `over`.
@@ -88,12 +92,13 @@ class Builder {
   /// Sills under the windows; tall buildings with many windows leave them out.
   bool sills = true;
 
+  // Windows and doors are painted on the wall, a hair in front of it.
   void Window(float u, float y, float w, float h, const Color& glass = GLASS, const Color& sill = SILL) {
-    kit.Plate({u, y + h / 2, 0.01f}, {w, h, 0.04f}, glass);
-    if (sills) kit.Plate({u, y - 0.02f, 0.02f}, {w + 0.08f, 0.04f, 0.06f}, sill);
+    kit.Decal({u, y + h / 2, 0.012f}, w, h, glass);
+    if (sills) kit.Decal({u, y - 0.025f, 0.014f}, w + 0.08f, 0.05f, sill);
   }
   void Door(float u, float y, float w, float h, const Color& c = DOOR_WOOD) {
-    kit.Plate({u, y + h / 2, 0.012f}, {w, h, 0.04f}, c);
+    kit.Decal({u, y + h / 2, 0.013f}, w, h, c);
   }
   /// count windows spread evenly over a face, `skip` leaves one slot (by index) for a door.
   void WindowRow(const Mass& m, int face, int count, float y, float w, float h, int skip = -1,
@@ -125,7 +130,14 @@ class Builder {
     kit.Block({x, y + 0.1f, z}, {0.3f, 0.2f, 0.24f}, METAL);
     kit.Flat({x, y + 0.205f, z}, 0.2f, 0.16f, METAL_DARK);
   }
-  MeshPtr Build(const std::string& name) const { return kit.Build(name); }
+  MeshPtr Build(const std::string& name) {
+    if (padSize.x > 0) kit.Block({0, PAD / 2, 0}, padSize, padColor);
+    return kit.Build(name);
+  }
+
+ private:
+  Vec3 padSize;
+  Color padColor;
 };
 
 // Every style draws in the frame of its footprint: w along x, d along z, the front facing +z.

@@ -27,7 +27,9 @@
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"
+#include "game/map/map_block.h"
 #include "game/map/template_holder.h"
+#include "game/map/turn_zone_controller.h"
 
 namespace mr {
 namespace {
@@ -169,6 +171,8 @@ void MapPreviewScene::Start() {
   backing->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
 
   mapName = LaunchOptions::Get("map", DEFAULT_MAP);
+  // The first few zones a scene shows are opaque; the preview counts its own.
+  TurnZoneController::turnZoneShowUpCount = 0;
   Engine::Current().SetSummaryValue("map", mapName);
   GameObject* generatorObject = CreateMapGenerator();
   auto* generator = generatorObject->GetComponent<LevelMapGenerator>();
@@ -270,6 +274,17 @@ void MapPreviewScene::ShowView(size_t index, bool glide) {
       const StartPoint& start = map->startPoints[startIndex];
       mark->transform.SetPosition(map->GetMapCellPosition(start.mapCoords) + Vec3(0, 6, 0));
       mark->transform.SetRotation(Quat::LookRotation(start.direction));
+    }
+  }
+  // A chase view lights the turn zone of the next crossing ahead, as the player's car would.
+  if (MapBlock* shown = litCrossing.Get()) shown->SwitchOffTurnZone();
+  litCrossing = nullptr;
+  if (current % 2 == 1 && current / 2 < map->startPoints.size()) {
+    const StartPoint& start = map->startPoints[current / 2];
+    LevelMapCell* ahead = map->GetTurningPointCellAhead(start.direction, start.mapCoords);
+    if (MapBlock* block = ahead ? ahead->mapBlock.Get() : nullptr) {
+      block->SwitchOnTurnZone(start.direction);
+      litCrossing = block;
     }
   }
   UpdateLabel();

@@ -2,7 +2,8 @@
 // given) in the desert and shows it from high above the centre and from the chase camera's
 // height behind each start point in turn, switching every few seconds and on a tap, click or
 // Space; a mini map sits in a corner and a label names the map and the view. Spinning items
-// stand on the roads ahead of the start points so that their look can be judged.
+// stand on the roads ahead of the start points, and each chase view lights the turn zone of the
+// crossing ahead, so that their looks can be judged.
 #pragma once
 
 #include <string>
@@ -18,6 +19,7 @@ namespace mr {
 class Camera;
 class Engine;
 class LevelMap;
+class MapBlock;
 class TextLabel;
 
 class MapPreviewScene : public Behaviour {
@@ -69,6 +71,7 @@ class MapPreviewScene : public Behaviour {
   Ref<Camera> miniMap;
   Ref<TextLabel> label;
   Ref<GameObject> viewMark;
+  Ref<MapBlock> litCrossing;
   std::vector<View> views;
   size_t current = 0;
   float heldFor = 0;

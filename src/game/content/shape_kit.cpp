@@ -93,6 +93,11 @@ ShapeKit& ShapeKit::Segment(const MeshPtr& primitive, const Vec3& from, const Ve
   return *this;
 }
 
+ShapeKit& ShapeKit::Decal(const Vec3& centre, float width, float height, const Color& color, int subMesh) {
+  // The unit quad faces -z: half a turn shows it to a viewer in front of the wall.
+  return Add(MeshPrimitives::Quad(), centre, {width, height, 1}, color, {0, 180, 0}, subMesh);
+}
+
 ShapeKit& ShapeKit::Flat(const Vec3& centre, float width, float depth, const Color& color, float yaw, int subMesh) {
   return Add(MeshPrimitives::Plane(1), centre, {width, 1, depth}, color, {0, yaw, 0}, subMesh);
 }

@@ -30,6 +30,9 @@ class ShapeKit {
   /// height, topScale the top's share of the base; yaw turns the whole.
   ShapeKit& RectFrustum(const Vec3& centre, const Vec3& size, float topScale, const Color& color, float yaw = 0,
                         int subMesh = 0);
+  /// A flat rectangle facing +z, width x height, centred at centre: paint on a wall (windows,
+  /// doors) seen from the front only; two triangles.
+  ShapeKit& Decal(const Vec3& centre, float width, float height, const Color& color, int subMesh = 0);
   /// A primitive stretched from one point to another along its y axis (cylinders as limbs,
   /// trunks and rings), thickness across.
   ShapeKit& Segment(const MeshPtr& primitive, const Vec3& from, const Vec3& to, float thickness, const Color& color,

@@ -110,6 +110,10 @@ TEST_F(MapPreviewSceneTest, ViewsTakeTurnsOnTheirOwnAndOnSpace) {
   auto* label = GameObject::Find("ViewLabel")->GetComponent<TextLabel>();
   EXPECT_NE(std::string::npos, label->Text().find("DesertMap_01.csv"));
   EXPECT_NE(std::string::npos, label->Text().find("chase view"));
+  // The crossing ahead shows the zone a car arriving along the road would turn in.
+  ASSERT_NE(nullptr, scene->Map()->GetTurningPointCellAhead(start.direction, start.mapCoords));
+  EXPECT_EQ(1u, GameObject::FindGameObjectsWithTag("TurnZone").size());
+  EXPECT_EQ(1u, GameObject::FindGameObjectsWithTag("NotTurnZone").size());
 
   // Left alone, the preview moves on after holding the view.
   int frames = static_cast<int>(scene->holdTime / FRAME) + 5;
@@ -117,6 +121,7 @@ TEST_F(MapPreviewSceneTest, ViewsTakeTurnsOnTheirOwnAndOnSpace) {
     engine.RunFrame(FRAME);
   EXPECT_EQ(2u, scene->CurrentView());
   EXPECT_NE(std::string::npos, label->Text().find("top view"));
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("TurnZone").empty());
 }
 
 TEST_F(MapPreviewSceneTest, AMissingMapIsReportedOnScreenNotACrash) {
