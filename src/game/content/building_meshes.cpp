@@ -571,11 +571,12 @@ MeshPtr BuildingMeshes::Wall() {
   return ShapeKit::Cached("Wall", [] {
     // Sandstone chunks filling the cell, lower at the edges so neighbouring cells read as a ridge.
     ShapeKit kit;
-    kit.Block({0, 0.35f, 0}, {2.0f, 0.7f, 2.0f}, ROCK_C);
+    // Top down, so that the upper chunks hide the ridge's base before it is shaded.
+    kit.Add(MeshPrimitives::BevelledBox(0.2f), {0.1f, 1.45f, 0.05f}, {0.8f, 0.5f, 0.9f}, ROCK_A, {0, 25, -4});
     kit.Block({-0.42f, 0.85f, 0.3f}, {0.95f, 0.9f, 1.2f}, ROCK_A, {0, 8, 3});
     kit.Block({0.42f, 0.95f, -0.25f}, {0.9f, 1.15f, 1.2f}, ROCK_B, {2, -8, 0});
-    kit.Add(MeshPrimitives::BevelledBox(0.2f), {0.1f, 1.45f, 0.05f}, {0.8f, 0.5f, 0.9f}, ROCK_A, {0, 25, -4});
     kit.Block({-0.55f, 0.15f, -0.62f}, {0.5f, 0.3f, 0.4f}, ROCK_B, {0, 40, 0});
+    kit.Block({0, 0.35f, 0}, {2.0f, 0.7f, 2.0f}, ROCK_C);
     return kit.Build("CanyonWall");
   });
 }
