@@ -29,12 +29,6 @@
 #include "engine/render/text_label.h"
 #include "game/content/demo_scene.h"
 
-// Mesa and the X libraries keep allocations until exit; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX\nleak:libGL.so\nleak:swrast_dri\nleak:libLLVM\nleak:libdbus\nleak:libX11\nleak:libxcb\n"
-         "leak:libglapi\nleak:libSDL2\nleak:libEGL\n";
-}
-
 namespace mr {
 namespace {
 
@@ -281,13 +275,17 @@ TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
       "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " --seconds 12 --size 1280x720 --save-dir " + SaveDir() + " 2>&1";
   FILE* game = popen(cmd.c_str(), "r");
   ASSERT_TRUE(game);
-  // Wait for the window, give the scene a moment, then click the button's centre.
-  int found = std::system("timeout 20 xdotool search --sync --onlyvisible --name '^Mirage Run$' >/dev/null 2>&1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // Wait for the window, then click the button's centre a few times while the scene runs (a
+  // slow start, as under the sanitizers, may miss the first click).
+  int found = std::system("timeout 30 xdotool search --sync --onlyvisible --name '^Mirage Run$' >/dev/null 2>&1");
   int x = static_cast<int>(layout.button.x), y = 720 - static_cast<int>(layout.button.y);
   std::string click = "xdotool search --onlyvisible --name '^Mirage Run$' mousemove --window %1 " + std::to_string(x) +
                       " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
-  int clicked = std::system(click.c_str());
+  int clicked = 1;
+  for (int i = 0; i < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (std::system(click.c_str()) == 0) clicked = 0;
+  }
   std::string out;
   std::array<char, 4096> buf;
   while (size_t n = fread(buf.data(), 1, buf.size(), game))
@@ -295,7 +293,11 @@ TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   pclose(game);
   ASSERT_EQ(found, 0) << "the window never appeared\n" << out;
   ASSERT_EQ(clicked, 0);
-  EXPECT_NE(out.find("demo_taps=1"), std::string::npos) << out;
+  size_t at = out.find("demo_taps=");
+  ASSERT_NE(at, std::string::npos) << out;
+  int taps = std::atoi(out.c_str() + at + 10);
+  EXPECT_GE(taps, 1) << out;
+  EXPECT_LE(taps, 4) << out;
 }
 
 }  // namespace

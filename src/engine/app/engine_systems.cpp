@@ -4,11 +4,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
 
 void InstallEngineSystems(Engine& engine, std::unique_ptr<RenderBackend> render, std::unique_ptr<AudioBackend> audio) {
+  // Contacts in the physics steps, input before Update (taps reach Update), animation after
+  // Update, then audio and rendering.
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
   engine.AddSystem(std::make_unique<InputSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());
   engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));

@@ -21,7 +21,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
-#include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
@@ -204,8 +203,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   EngineOptions engineOptions;
   engineOptions.fixedClock = fixedClock;
   Engine engine(engineOptions);
-  // Contacts in the physics steps, then input, animation, audio and rendering.
-  engine.AddSystem(std::make_unique<PhysicsWorld>());
   // Sound follows game time exactly in headless and screenshot runs: the null backend.
   InstallEngineSystems(engine, std::move(renderBackend), ChooseAudio(window.IsOpen() && !fixedClock));
   game.registerScenes(engine);

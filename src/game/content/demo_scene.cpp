@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animation_event.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
@@ -14,7 +17,10 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/platform/application.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -82,20 +88,30 @@ class LoopDriver : public Behaviour {
   void Update() override {
     if (corners.size() < 2) return;
     along += speed * Time::DeltaTime();
+    Vec3 heading;
+    GetTransform().SetPosition(PointAt(along, &heading));
+    GetTransform().SetRotation(Quat::LookRotation(heading));
+  }
+  /// The point on the loop this far ahead of the car.
+  Vec3 PointAhead(float distance) const { return PointAt(along + distance, nullptr); }
+
+ private:
+  Vec3 PointAt(float distance, Vec3* heading) const {
     float length = 0;
     for (size_t i = 0; i < corners.size(); ++i)
       length += Vec3::Distance(corners[i], corners[(i + 1) % corners.size()]);
-    float d = std::fmod(along, length);
+    float d = std::fmod(distance, length);
     for (size_t i = 0; i < corners.size(); ++i) {
       Vec3 a = corners[i], b = corners[(i + 1) % corners.size()];
       float segment = Vec3::Distance(a, b);
       if (d <= segment) {
-        GetTransform().SetPosition(Vec3::Lerp(a, b, segment > 0 ? d / segment : 0));
-        GetTransform().SetRotation(Quat::LookRotation((b - a).Normalized()));
-        return;
+        if (heading) *heading = (b - a).Normalized();
+        return Vec3::Lerp(a, b, segment > 0 ? d / segment : 0);
       }
       d -= segment;
     }
+    if (heading) *heading = Vec3::Forward();
+    return corners.front();
   }
 };
 
@@ -167,6 +183,7 @@ class DemoStats : public Behaviour {
   int loads = 0;
   int spawned = 0;
   int taps = 0;
+  int collected = 0;
   void Awake() override {
     if (instance) {
       Destroy(GetGameObject());
@@ -182,17 +199,24 @@ class DemoStats : public Behaviour {
     Engine::Current().SetSummaryValue("demo_loads", std::to_string(loads));
     Engine::Current().SetSummaryValue("demo_spawned", std::to_string(spawned));
     Engine::Current().SetSummaryValue("demo_taps", std::to_string(taps));
+    Engine::Current().SetSummaryValue("demo_coins", std::to_string(collected));
   }
 };
 
-/// The button: counts taps (also the Space key), flashes and clicks.
-class TapCounter : public Behaviour {
+/// The button: counts taps (also the Space key), pulses through its click clip, flashes and
+/// clicks.
+class TapCounter : public Behaviour, public AnimationEventReceiver {
  public:
   TextLabel* label = nullptr;
   AudioSource* sound = nullptr;
   AudioClipPtr click;
   float flashUntil = -1;
   void OnTap() override { Count(); }
+  bool OnAnimationEvent(const AnimationEvent& event) override {
+    if (event.function != "ButtonClickAnimationEnded") return false;
+    Log::Info("demo: button click animation ended");
+    return true;
+  }
   void Update() override {
     if (Input::GetKeyDown(Key::Space)) Count();
     auto* renderer = GetGameObject()->GetComponent<MeshRenderer>();
@@ -208,24 +232,67 @@ class TapCounter : public Behaviour {
     }
     if (label) label->SetText("Taps: " + std::to_string(taps));
     flashUntil = Time::GameTime() + 0.25f;
+    if (auto* animator = GetGameObject()->GetComponent<Animator>()) animator->SetTrigger("ButtonClick");
     if (sound && click) sound->PlayOneShot(click);
     Log::Info("demo: button tapped (" + std::to_string(taps) + ")");
   }
 };
 
-Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material) {
-  return Prefab("Coin", [mesh, material] {
+/// Spins a coin in place; the player car collects it by driving through its trigger.
+class DemoCoin : public Behaviour {
+ public:
+  AudioSource* sound = nullptr;
+  TextLabel* label = nullptr;
+  void Update() override { GetTransform().Rotate(Vec3(0, 180 * Time::DeltaTime(), 0), Space::World); }
+  void OnTriggerEnter(Collider& other) override {
+    PhysicsBody* body = other.AttachedBody();
+    if (!body || !body->GetGameObject()->CompareTag("Player") || GetGameObject()->IsBeingDestroyed()) return;
+    int collected = 0;
+    if (DemoStats::instance) {
+      collected = ++DemoStats::instance->collected;
+      DemoStats::instance->Report();
+    }
+    if (label) label->SetText("Coins " + std::to_string(collected));
+    if (sound) sound->PlayOneShot(SoundLibrary::Get("coin"), 0.8f);
+    Destroy(GetGameObject());
+  }
+};
+
+Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, AudioSource* sound, TextLabel* label) {
+  return Prefab("Coin", [mesh, material, sound, label] {
     GameObject* coin = GameObject::Create("Coin");
     coin->SetTag("Item");
-    coin->transform.SetLocalScale(Vec3(1.4f, 0.18f, 1.4f));
-    coin->AddComponent<MeshRenderer>()->Set(mesh, material);
-    auto* orbit = coin->AddComponent<Orbiter>();
-    orbit->radius = Random::Range(6.0f, 22.0f);
-    orbit->degreesPerSecond = Random::Range(-40.0f, 40.0f);
-    orbit->angle = Random::Range(0.0f, 360.0f);
+    GameObject* model = GameObject::Create("Model", &coin->transform);
+    model->transform.SetLocalPosition(Vec3(0, 1.2f, 0));
+    model->transform.SetLocalRotation(Quat::Euler(0, 0, 90));
+    model->transform.SetLocalScale(Vec3(1.4f, 0.18f, 1.4f));
+    model->AddComponent<MeshRenderer>()->Set(mesh, material);
+    auto* trigger = coin->AddComponent<BoxCollider>();
+    trigger->SetTrigger(true);
+    trigger->SetTappable(false);
+    trigger->SetSize(Vec3(1.6f, 2, 1.6f));
+    auto* behaviour = coin->AddComponent<DemoCoin>();
+    behaviour->sound = sound;
+    behaviour->label = label;
     return coin;
   });
 }
+
+/// In headless runs nobody clicks: taps the button now and then, as a player would.
+class DemoScript : public Behaviour {
+ public:
+  void Start() override {
+    if (Application::IsHeadless()) StartRoutine(Run());
+  }
+
+ private:
+  Routine Run() {
+    for (;;) {
+      co_await WaitSeconds{2.5f};
+      if (InputSystem* input = InputSystem::Current()) input->InjectTapOn("TapButton");
+    }
+  }
+};
 
 /// Spawns a coin every second for a while, and changes scene when its time is up.
 class DemoDirector : public Behaviour {
@@ -233,7 +300,7 @@ class DemoDirector : public Behaviour {
   std::string nextScene;
   float sceneSeconds = 0;
   Prefab coinPrefab;
-  TextLabel* coinLabel = nullptr;
+  Ref<GameObject> player;
   void Start() override {
     if (DemoStats::instance) {
       ++DemoStats::instance->loads;
@@ -244,12 +311,12 @@ class DemoDirector : public Behaviour {
 
  private:
   Routine Run() {
-    int coins = 0;
     for (int i = 0; i < 6; ++i) {
       co_await WaitSeconds{1.0f};
-      Instantiate(coinPrefab);
-      ++coins;
-      if (coinLabel) coinLabel->SetText("Coins " + std::to_string(coins));
+      // On the player's lane, a little ahead, so the car drives through it.
+      if (auto* driver = player ? player->GetComponent<LoopDriver>() : nullptr) {
+        Instantiate(coinPrefab, driver->PointAhead(Random::Range(10.0f, 20.0f)), Quat::Identity());
+      }
       if (DemoStats::instance) {
         ++DemoStats::instance->spawned;
         DemoStats::instance->Report();
@@ -258,41 +325,10 @@ class DemoDirector : public Behaviour {
     if (sceneSeconds <= 0 || nextScene.empty()) co_return;
     co_await WaitSeconds{std::max(sceneSeconds - 6.0f, 0.0f)};
     Log::Info("demo: " + std::to_string(GameObject::FindGameObjectsWithTag("Item").size()) +
-              " coins circling; changing to " + nextScene);
+              " coins left on the road; changing to " + nextScene);
     Engine::Current().LoadScene(nextScene);
   }
 };
-
-/// A calm loop for the demo when the sound library has no music yet: two soft chords.
-AudioClipPtr DemoMusic() {
-  if (AudioClipPtr music = SoundLibrary::Get("menu_music")) return music;
-  const int rate = 22050;
-  const float seconds = 4.0f;
-  std::vector<float> samples(static_cast<size_t>(rate * seconds));
-  const float chords[2][3] = {{220.0f, 277.18f, 329.63f}, {196.0f, 246.94f, 293.66f}};
-  for (size_t i = 0; i < samples.size(); ++i) {
-    float t = static_cast<float>(i) / rate;
-    int chord = t < seconds / 2 ? 0 : 1;
-    float local = std::fmod(t, seconds / 2);
-    float envelope = std::min(local * 4.0f, 1.0f) * std::min((seconds / 2 - local) * 4.0f, 1.0f);
-    float v = 0;
-    for (float f : chords[chord])
-      v += std::sin(2 * PI * f * t);
-    samples[i] = 0.08f * envelope * v;
-  }
-  return AudioClip::FromFloats("demo_music", rate, 1, samples);
-}
-
-AudioClipPtr DemoClick() {
-  if (AudioClipPtr click = SoundLibrary::Get("click")) return click;
-  const int rate = 22050;
-  std::vector<float> samples(rate / 20);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    float t = static_cast<float>(i) / rate;
-    samples[i] = 0.5f * std::sin(2 * PI * 1200 * t) * std::exp(-t * 60);
-  }
-  return AudioClip::FromFloats("demo_click", rate, 1, samples);
-}
 
 // Building the town --------------------------------------------------------------------------
 
@@ -405,14 +441,23 @@ GameObject* BuildCar(const std::string& name, const Color& paint, const std::vec
   return car;
 }
 
-/// Returns the main camera, which follows the player car.
-GameObject* BuildCars(const Town& town) {
+struct Cars {
+  GameObject* camera;  // the main camera, which follows the player car
+  GameObject* player;
+};
+
+Cars BuildCars(const Town& town) {
   int a = town.cells / 2 - 2, b = town.cells / 2 + 2;
   float lane = 0.8f;
   std::vector<Vec3> loop = {Vec3(town.Road(a) + lane, 0, town.Road(a)), Vec3(town.Road(a) + lane, 0, town.Road(b)),
                             Vec3(town.Road(b), 0, town.Road(b) - lane), Vec3(town.Road(b), 0, town.Road(a) - lane)};
   GameObject* player = BuildCar("PlayerCar", Color::FromHex(0xE03C31), loop, 40.0f);
   player->SetTag("Player");
+  player->AddComponent<PhysicsBody>();
+  auto* body = player->AddComponent<BoxCollider>();
+  body->SetCenter(Vec3(0, 0.7f, 0));
+  body->SetSize(Vec3(1.8f, 1.4f, 3.8f));
+  body->SetTappable(false);
   auto* dust = player->AddComponent<ParticleSystem>();
   dust->emissionRate = 14;
   dust->startSize = 0.4f;
@@ -443,7 +488,7 @@ GameObject* BuildCars(const Town& town) {
   auto* chase = camera->AddComponent<ChaseCamera>();
   chase->target = &player->transform;
   chase->LateUpdate();
-  return camera;
+  return {camera, player};
 }
 
 void BuildLightAndMap(const Town& town, bool sunset) {
@@ -565,7 +610,11 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound) {
   auto* tapper = button->AddComponent<TapCounter>();
   tapper->label = counter;
   tapper->sound = sound;
-  tapper->click = DemoClick();
+  tapper->click = SoundLibrary::Get("click");
+  button->AddComponent<Animator>()->AddClip(
+      AnimationClip("ButtonClick", 0.25f)
+          .ScaleBy(Vec3(0.85f, 0.85f, 1), Vec3::One(), Ease::OutBack)
+          .OnEnd("ButtonClickAnimationEnded"));
   made += 4;
 
   // Turn arrows, bottom left.
@@ -610,11 +659,12 @@ void BuildDemoCity(const DemoCityOptions& options) {
   BuildLightAndMap(town, options.sunset);
   BuildGround(town);
   BuildBlocks(town, options.blocks);
-  GameObject* mainCamera = BuildCars(town);
+  Cars cars = BuildCars(town);
+  GameObject* mainCamera = cars.camera;
 
   GameObject* speaker = GameObject::Create("Music");
   auto* music = speaker->AddComponent<AudioSource>();
-  music->SetClip(DemoMusic());
+  music->SetClip(SoundLibrary::Get("menu_music"));
   music->SetLoop(true);
   music->SetVolume(0.6f);
   music->SetPlayOnAwake(true);
@@ -631,13 +681,16 @@ void BuildDemoCity(const DemoCityOptions& options) {
   auto* d = director->AddComponent<DemoDirector>();
   d->nextScene = options.nextScene;
   d->sceneSeconds = options.sceneSeconds;
-  d->coinLabel = ui.coins;
-  d->coinPrefab = MakeCoinPrefab(MeshPrimitives::Cylinder(20), [] {
-    MaterialPtr m = Material::Create("Coin", Color::FromHex(0xFFC83D));
-    m->EnableKeyword("_EMISSION");
-    m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
-    return m;
-  }());
+  d->player = cars.player;
+  d->coinPrefab = MakeCoinPrefab(MeshPrimitives::Cylinder(20),
+                                 [] {
+                                   MaterialPtr m = Material::Create("Coin", Color::FromHex(0xFFC83D));
+                                   m->EnableKeyword("_EMISSION");
+                                   m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
+                                   return m;
+                                 }(),
+                                 effects, ui.coins);
+  director->AddComponent<DemoScript>();
 }
 
 void RegisterDemoScenes(Engine& engine) {
