@@ -343,6 +343,37 @@ MeshPtr Motel(float w, float d, float h) {
   return b.Build("Motel");
 }
 
+// Three adobe houses wall to wall, each of its own colour and height.
+MeshPtr RowHouses(float w, float d, float h) {
+  Builder b;
+  b.Pad(w, d);
+  const Color tones[3] = {TERRACOTTA, ADOBE, PINK_SAND};
+  const Color doors[3] = {TURQUOISE, DOOR_WOOD, SKY_BLUE};
+  const float heights[3] = {h * 0.9f, h, h * 0.8f};
+  float unit = (w - 2 * INSET) / 3;
+  for (int i = 0; i < 3; ++i) {
+    float x = -w / 2 + INSET + unit * (static_cast<float>(i) + 0.5f);
+    float depth = d - 2 * INSET - (i == 1 ? 0.1f : 0.3f);
+    Mass house{x, (i == 1 ? 0.05f : -0.05f), unit, depth, PAD, heights[i]};
+    b.Body(house, tones[i]);
+    b.FlatRoof(house, tones[i], 0.1f);
+    b.Vigas(house, 0, 3, house.y1 - 0.1f);
+    b.Face(house, 0);
+    b.Door(-unit * 0.22f, PAD, 0.28f, 0.6f, doors[i]);
+    b.Window(unit * 0.22f, PAD + 0.35f, 0.3f, 0.28f);
+    b.EndFace();
+    b.WindowRow(house, 1, 2, PAD + 0.4f, 0.24f, 0.24f);
+  }
+  b.WindowRow(Mass{-w / 2 + INSET + unit / 2, -0.05f, unit, d - 2 * INSET - 0.3f, PAD, h}, 2, 1, PAD + 0.4f, 0.26f,
+              0.26f);
+  // A bench and a potted plant by the middle door.
+  b.kit.Block({0.45f, PAD + 0.1f, d / 2 - INSET + 0.12f}, {0.4f, 0.06f, 0.14f}, WOOD_DARK);
+  b.kit.Block({-0.5f, PAD + 0.09f, d / 2 - INSET + 0.1f}, {0.16f, 0.18f, 0.16f}, TERRACOTTA);
+  b.kit.Add(MeshPrimitives::Sphere(6), {-0.5f, PAD + 0.26f, d / 2 - INSET + 0.1f}, {0.24f, 0.2f, 0.24f},
+            Color::FromHex(0x6E8B3D));
+  return b.Build("RowHouses");
+}
+
 MeshPtr GeneralStore(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
@@ -534,17 +565,9 @@ using StyleMaker = std::function<MeshPtr(float w, float d, float h)>;
 
 const std::map<std::string, StyleMaker>& FixedStyles() {
   static const std::map<std::string, StyleMaker> styles = {
-      {"AdobeHouse", AdobeHouse},
-      {"Cottage", Cottage},
-      {"WaterTower", WaterTower},
-      {"Shop", Shop},
-      {"GasStation", GasStation},
-      {"Motel", Motel},
-      {"GeneralStore", GeneralStore},
-      {"Mission", Mission},
-      {"Saloon", Saloon},
-      {"Depot", Depot},
-      {"Hotel", Hotel},
+      {"AdobeHouse", AdobeHouse}, {"Cottage", Cottage}, {"WaterTower", WaterTower}, {"Shop", Shop},
+      {"GasStation", GasStation}, {"Motel", Motel},     {"RowHouses", RowHouses},   {"GeneralStore", GeneralStore},
+      {"Mission", Mission},       {"Saloon", Saloon},   {"Depot", Depot},           {"Hotel", Hotel},
   };
   return styles;
 }

@@ -1,7 +1,8 @@
 // The meshes of the town's blocks: every building style (adobe houses, cottages, water towers,
-// shops with awnings, gas stations, motels, warehouses, a general store, a mission, a saloon, a
-// depot, a pueblo hotel, rock mesas), the canyon wall at the map's border and the force-field
-// panel that flashes on a side that was hit. Each look is one vertex-coloured mesh built once.
+// shops with awnings, gas stations, motels, rows of adobe houses, warehouses, a general store, a
+// mission, a saloon, a depot, a pueblo hotel, rock mesas), the canyon wall at the map's border
+// and the force-field panel that flashes on a side that was hit. Each look is one
+// vertex-coloured mesh built once.
 #pragma once
 
 #include <string>

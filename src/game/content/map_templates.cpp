@@ -107,7 +107,7 @@ struct BuildingStyle {
 std::vector<BuildingStyle> StylesFor(Vec2i cells) {
   if (cells == Vec2i(1, 1)) return {{"AdobeHouse", 1.25f}, {"Cottage", 1.1f}, {"WaterTower", 2.7f}};
   if (cells == Vec2i(2, 1)) return {{"Shop", 1.5f}, {"GasStation", 1.35f}, {"Warehouse", 1.5f}};
-  if (cells == Vec2i(3, 1)) return {{"Motel", 1.3f}, {"Warehouse", 1.5f}};
+  if (cells == Vec2i(3, 1)) return {{"Motel", 1.3f}, {"RowHouses", 1.4f}, {"Warehouse", 1.5f}};
   if (cells == Vec2i(2, 2)) return {{"GeneralStore", 2.0f}, {"Mission", 2.8f}, {"Mesa", 2.2f}};
   if (cells == Vec2i(3, 2)) return {{"Saloon", 2.1f}, {"Depot", 1.9f}, {"Mesa", 2.5f}};
   return {{"Hotel", 3.6f}, {"Mesa", 3.0f}};
