@@ -204,7 +204,7 @@ MeshPtr RoadMeshes::DustOverlay() {
 MeshPtr RoadMeshes::TurnZoneArea(float width, float depth) {
   return ShapeKit::Cached("Road/Zone/" + std::to_string(width) + "x" + std::to_string(depth), [width, depth] {
     ShapeKit kit;
-    const Color fill = Color::White().WithAlpha(0.8f), rim = Color::White();
+    const Color fill = Color::White().WithAlpha(0.9f), rim = Color::White();
     const float t = 0.08f;
     kit.Flat({0, ZONE_Y, 0}, width - 2 * t, depth - 2 * t, fill);
     kit.Flat({0, ZONE_Y, depth / 2 - t / 2}, width, t, rim);
