@@ -25,8 +25,9 @@ struct Preview {
     RegisterMapPreviewScene(engine);
     LaunchOptions::Set("map", "DesertMap_04.csv");
     engine.LoadScene("MapPreview");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       engine.RunFrame(1.0f / 60);
+    }
     scene = FindObjectOfType<MapPreviewScene>();
     scene->holdTime = 1e9f;  // stay on the view being measured
     if (chase) {
@@ -74,8 +75,9 @@ BENCHMARK(BM_MapFrameAtChaseHeight)->Unit(benchmark::kMicrosecond)->Repetitions(
 // The whole frame of the scene: behaviours (spinning items), then the render system.
 void BM_WholePreviewFrame(benchmark::State& state) {
   Preview preview(false);
-  for (auto _ : state)
+  for (auto _ : state) {
     preview.engine.RunFrame(1.0f / 60);
+  }
   preview.Report(state);
 }
 BENCHMARK(BM_WholePreviewFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -390,8 +390,9 @@ MeshPtr GeneralStore(float w, float d, float h) {
   b.Door(0, PAD, 0.45f, 0.8f, DOOR_WOOD);
   b.Window(-0.95f, PAD + 0.25f, 0.6f, 0.55f, GLASS_LIGHT, WOOD_DARK);
   b.Window(0.95f, PAD + 0.25f, 0.6f, 0.55f, GLASS_LIGHT, WOOD_DARK);
-  for (float u : {-1.0f, -0.35f, 0.35f, 1.0f})
+  for (float u : {-1.0f, -0.35f, 0.35f, 1.0f}) {
     b.Window(u, PAD + 1.3f, 0.3f, 0.35f, GLASS, WOOD_DARK);
+  }
   b.EndFace();
   // The porch: a roof on posts and a plank floor, two barrels by the door.
   b.kit.Block({0, PAD + 0.03f, front + 0.3f}, {body.w, 0.06f, 0.6f}, WOOD_DARK);
@@ -454,10 +455,12 @@ MeshPtr Saloon(float w, float d, float h) {
   b.Face(body, 0);
   b.Door(0, PAD, 0.5f, 0.5f, SIGN_YELLOW);  // swinging doors
   b.Door(0, PAD + 0.5f, 0.5f, 0.35f, GLASS);
-  for (float u : {-1.6f, -0.9f, 0.9f, 1.6f})
+  for (float u : {-1.6f, -0.9f, 0.9f, 1.6f}) {
     b.Window(u, PAD + 0.3f, 0.4f, 0.5f, GLASS_LIGHT, WOOD_DARK);
-  for (float u : {-1.6f, -0.8f, 0.0f, 0.8f, 1.6f})
+  }
+  for (float u : {-1.6f, -0.8f, 0.0f, 0.8f, 1.6f}) {
     b.Window(u, PAD + 1.35f, 0.3f, 0.45f, GLASS, WOOD_DARK);
+  }
   b.EndFace();
   // The balcony on posts, with its railing.
   float by = PAD + 1.15f;

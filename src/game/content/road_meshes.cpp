@@ -129,14 +129,16 @@ MeshPtr BuildShape(RoadShape shape) {
   const float edgeIn = RoadMeshes::KERB_WIDTH;  // where a lane meets a closed side's kerb
   switch (shape) {
     case RoadShape::Straight:
-      for (float x : {-LANE_EDGE, LANE_EDGE})
+      for (float x : {-LANE_EDGE, LANE_EDGE}) {
         LaneLine(kit, F, x, 0, U, WHITE_PAINT, LINE_WIDTH);
+      }
       CentreDash(kit, F, 0.2f, 0.75f);
       CentreDash(kit, F, 1.25f, 1.8f);
       break;
     case RoadShape::DeadEnd:
-      for (float x : {-LANE_EDGE, LANE_EDGE})
+      for (float x : {-LANE_EDGE, LANE_EDGE}) {
         LaneLine(kit, F, x, 0, U - edgeIn - 0.1f, WHITE_PAINT, LINE_WIDTH);
+      }
       LaneLine(kit, B, 0, edgeIn + 0.1f, edgeIn + 0.15f, WHITE_PAINT, 2 * LANE_EDGE + LINE_WIDTH);
       CentreDash(kit, F, 0.2f, 0.75f);
       break;
@@ -154,12 +156,14 @@ MeshPtr BuildShape(RoadShape shape) {
     case RoadShape::TJunction:
       LaneLine(kit, L, LANE_EDGE, 0, U, WHITE_PAINT, LINE_WIDTH);  // along the closed side
       Zebra(kit, B);
-      for (unsigned s : {L, R})
+      for (unsigned s : {L, R}) {
         CentreDash(kit, s, 0.15f, 0.45f);
+      }
       break;
     case RoadShape::Crossing:
-      for (unsigned s : {F, B, L, R})
+      for (unsigned s : {F, B, L, R}) {
         Zebra(kit, s);
+      }
       break;
     default:
       break;

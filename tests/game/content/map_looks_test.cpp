@@ -84,13 +84,16 @@ TEST_F(MapLooksTest, EveryTemplateDrawsSharedMeshesWithSharedMaterials) {
   GameObject* generatorObject = CreateMapGenerator();
   std::vector<Prefab> templates;
   for (MapBlockHolder* holder : generatorObject->GetComponentsInChildren<MapBlockHolder>()) {
-    for (const Prefab& p : holder->blockTemplates)
+    for (const Prefab& p : holder->blockTemplates) {
       templates.push_back(p);
+    }
   }
-  for (const TemplateInfo& info : ItemTemplateInfos())
+  for (const TemplateInfo& info : ItemTemplateInfos()) {
     templates.push_back(info.templateObject);
-  for (const TemplateInfo& info : DecorationTemplateInfos())
+  }
+  for (const TemplateInfo& info : DecorationTemplateInfos()) {
     templates.push_back(info.templateObject);
+  }
   ASSERT_GT(templates.size(), 25u);
 
   std::set<const Mesh*> buildingMeshes;
@@ -107,8 +110,9 @@ TEST_F(MapLooksTest, EveryTemplateDrawsSharedMeshesWithSharedMaterials) {
       EXPECT_FALSE(ra[i]->HasMaterialInstances()) << prefab.Name();
       // One material per sub-mesh: nothing drawn twice, nothing left out.
       EXPECT_EQ(ra[i]->GetMesh()->SubMeshCount(), ra[i]->SharedMaterials().size()) << prefab.Name();
-      for (const MaterialPtr& m : ra[i]->SharedMaterials())
+      for (const MaterialPtr& m : ra[i]->SharedMaterials()) {
         EXPECT_TRUE(m) << prefab.Name();
+      }
     }
     if (a->CompareTag("Block")) {
       for (MeshRenderer* r : ra) {
@@ -173,8 +177,9 @@ TEST_F(MapLooksTest, EachRoadLaysTheLookOfItsShapeTurnedOntoItsExits) {
     for (const Vec3& c : canonical) {
       Vec3 turned = turn * c;
       bool found = false;
-      for (const Vec3& e : exits)
+      for (const Vec3& e : exits) {
         found = found || (turned - e).SqrMagnitude() < 1e-6f;
+      }
       EXPECT_TRUE(found) << cell->mapCoords.ToString() << " canonical exit " << c.x << "," << c.z;
     }
     // Every road shows on the mini map, nowhere else.
@@ -232,8 +237,9 @@ TEST_F(MapLooksTest, TurnZonesAreTranslucentInTheControllersColourAndVanishWhenI
 
   // The sixth zone of the scene is transparent: its look follows at once and stops drawing,
   // while the zone stays active as a trigger.
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     b->SwitchOnTurnZone(Vec3::Left());
+  }
   EXPECT_TRUE(b->isVisible);
   b->SwitchOnTurnZone(Vec3::Left());
   ASSERT_FALSE(b->isVisible);

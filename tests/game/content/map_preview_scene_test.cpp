@@ -33,8 +33,9 @@ class MapPreviewSceneTest : public ::testing::Test {
   MapPreviewScene* Load(const std::string& map) {
     LaunchOptions::Set("map", map);
     engine.LoadScene("MapPreview");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       engine.RunFrame(FRAME);
+    }
     return FindObjectOfType<MapPreviewScene>();
   }
   const CameraView* ViewOf(const Camera* camera) const {
@@ -63,8 +64,9 @@ TEST_F(MapPreviewSceneTest, TheLargestMapWithItsItemsDrawsInAFewDozenCalls) {
   EXPECT_EQ("1600", Summary("cells"));
 
   std::set<ItemType> kinds;
-  for (Item* item : FindObjectsOfType<Item>())
+  for (Item* item : FindObjectsOfType<Item>()) {
     kinds.insert(item->itemType);
+  }
   EXPECT_EQ((std::set<ItemType>{ItemType::EndPoint, ItemType::Gold, ItemType::Banana, ItemType::Key, ItemType::Diamond,
                                 ItemType::Coin}),
             kinds);
@@ -96,8 +98,9 @@ TEST_F(MapPreviewSceneTest, ViewsTakeTurnsOnTheirOwnAndOnSpace) {
   EXPECT_GT(top.y, 40.0f);
 
   input->InjectKeyPress(Key::Space);
-  for (int i = 0; i < 60; ++i)
+  for (int i = 0; i < 60; ++i) {
     engine.RunFrame(FRAME);
+  }
   EXPECT_EQ(1u, scene->CurrentView());
   // At the chase camera's height behind the first start point, looking down its road.
   const StartPoint& start = scene->Map()->startPoints[0];
@@ -117,8 +120,9 @@ TEST_F(MapPreviewSceneTest, ViewsTakeTurnsOnTheirOwnAndOnSpace) {
 
   // Left alone, the preview moves on after holding the view.
   int frames = static_cast<int>(scene->holdTime / FRAME) + 5;
-  for (int i = 0; i < frames; ++i)
+  for (int i = 0; i < frames; ++i) {
     engine.RunFrame(FRAME);
+  }
   EXPECT_EQ(2u, scene->CurrentView());
   EXPECT_NE(std::string::npos, label->Text().find("top view"));
   EXPECT_TRUE(GameObject::FindGameObjectsWithTag("TurnZone").empty());
@@ -130,8 +134,9 @@ TEST_F(MapPreviewSceneTest, AMissingMapIsReportedOnScreenNotACrash) {
   EXPECT_EQ(nullptr, scene->Map());
   auto* label = GameObject::Find("ViewLabel")->GetComponent<TextLabel>();
   EXPECT_NE(std::string::npos, label->Text().find("NoSuchMap.csv"));
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < 10; ++i) {
     engine.RunFrame(FRAME);
+  }
 }
 
 }  // namespace
