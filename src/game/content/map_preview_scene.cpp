@@ -192,11 +192,12 @@ void MapPreviewScene::Start() {
 
   DesertEnvironment::Create(*map);
   DesertEnvironment::SetUpWorldCamera(*camera);
-  // A square mini map in the lower right corner, a quarter of the screen's height.
-  float screenAspect =
-      static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
-  float side = 0.3f, width = side / screenAspect;
-  miniMap = DesertEnvironment::CreateMiniMapCamera(*map, {1 - width - 0.012f, 0.02f, width, side});
+  // A square mini map in the lower right corner, three tenths of the screen's shorter side.
+  float screenW = static_cast<float>(std::max(1, Device::ScreenWidth()));
+  float screenH = static_cast<float>(std::max(1, Device::ScreenHeight()));
+  float side = 0.3f * std::min(screenW, screenH);
+  miniMap = DesertEnvironment::CreateMiniMapCamera(
+      *map, {1 - side / screenW - 0.012f, 0.02f * screenW / screenH, side / screenW, side / screenH});
 
   GameObject* mark = GameObject::Create("ViewMark");
   mark->SetLayer(Layers::MINI_MAP);
@@ -309,6 +310,9 @@ void MapPreviewScene::UpdateLabel() {
   float aspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
   Vec3 corner = UI_ORIGIN + Vec3(-UI_HALF_HEIGHT * aspect + 0.25f, UI_HALF_HEIGHT - 0.2f, 0);
   text->GetTransform().SetPosition(corner);
+  // On a screen held upright the text is smaller and breaks rather than running off the edge.
+  text->SetFontSize(0.3f * Clamp(aspect, 0.7f, 1.0f));
+  text->SetWrapWidth(2 * UI_HALF_HEIGHT * aspect - 0.5f);
   Transform& backing = text->GetTransform().Children().front()->GetGameObject()->transform;
   float bw = text->RenderedWidth() + 0.3f, bh = text->RenderedHeight() + 0.2f;
   backing.SetLocalPosition({bw / 2 - 0.15f, -bh / 2 + 0.1f, 0.05f});
