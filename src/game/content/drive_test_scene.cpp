@@ -33,9 +33,9 @@ namespace mr {
 namespace {
 
 // The follow camera: how far behind and above the car it rides, and how quickly it follows.
-constexpr float CAMERA_DISTANCE = 5.2f;
-constexpr float CAMERA_HEIGHT = 3.6f;
-constexpr float CAMERA_LOOK_AHEAD = 2.2f;
+constexpr float CAMERA_DISTANCE = 4.4f;
+constexpr float CAMERA_HEIGHT = 5.4f;
+constexpr float CAMERA_LOOK_AHEAD = 2.6f;
 constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
 constexpr float CAMERA_POSITION_RATE = 5.0f;  // per second, exponential
 constexpr float CAMERA_HEADING_RATE = 2.6f;
@@ -178,11 +178,11 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
 
   GameObject* wheel = GameObject::Create("SteeringWheel", &ui->transform);
   wheel->SetLayer(Layers::UI);
-  wheel->transform.SetLocalPosition({0, low - 0.1f, 0});
-  wheel->transform.SetLocalScale({1.05f, 1.05f, 1});
+  wheel->transform.SetLocalPosition({0, -UI_HALF_HEIGHT + 0.95f, 0});
+  wheel->transform.SetLocalScale({0.8f, 0.8f, 1});
   auto* renderer = wheel->AddComponent<MeshRenderer>();
   renderer->SetMesh(SteeringWheelMesh());
-  renderer->SetSharedMaterials({UiMaterial("SteeringWheelRim", Color::FromHex(0x2A2B30, 0.9f)),
+  renderer->SetSharedMaterials({UiMaterial("SteeringWheelRim", Color::FromHex(0x2A2B30, 0.8f)),
                                 UiMaterial("SteeringWheelHub", Color::FromHex(0xFF6414, 0.95f))});
   manager.steeringWheel = wheel;
 
@@ -190,9 +190,12 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
   hint->SetLayer(Layers::UI);
   hint->transform.SetLocalPosition({0, UI_HALF_HEIGHT - 0.45f, 0});
   auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("DriveTest  \u2190 \u2192 turn inside the yellow zones");
-  label->SetFontSize(0.42f);
-  label->SetColor(Color::FromHex(0x2B2118, 0.85f));
+  label->SetText("\u2190 \u2192  turn inside the yellow zone");
+  label->SetFontSize(0.34f);
+  label->SetColor(Color::FromHex(0xFFF6E6));
+  UiPart("HintPanel", &hint->transform, MeshPrimitives::Quad(),
+         UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f)), {0, 0, 0.02f},
+         {label->RenderedWidth() + 0.6f, 0.62f, 1});
 }
 
 void BuildDriveTest(Scene&) {

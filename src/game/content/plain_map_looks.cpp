@@ -35,7 +35,7 @@ struct Palette {
                                         Material::Create("PlainAdobe2", Color::FromHex(0xEED7A6)),
                                         Material::Create("PlainAdobe3", Color::FromHex(0xC2A17C)),
                                         Material::Create("PlainAdobe4", Color::FromHex(0xB9C2A8))};
-  MaterialPtr turnZone = Material::Create("PlainTurnZone", Color(1, 0.85f, 0.2f, 0.55f));
+  MaterialPtr turnZone = Material::Create("PlainTurnZone", Color(1, 0.82f, 0.1f, 0.72f));
 
   Palette() {
     notTurnZone->SetBlendMode(BlendMode::Fade);

@@ -44,11 +44,13 @@ class TurnTestDirector : public Behaviour {
     c->driftTurnAnim->StartAnimation(TurnType::TPDistance, Vec2i{}, heading, left ? Vec3::Left() : Vec3::Right(), 1, 90,
                                      1);
     sinceTurn = 0;
+    Engine::Current().SetSummaryValue("turns", std::to_string(++turns));
   }
 
  private:
   float sinceTurn = 0;
   bool nextLeft = true;
+  int turns = 0;
 };
 
 void BuildTurnTest(Scene&) {
