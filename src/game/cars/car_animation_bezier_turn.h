@@ -19,6 +19,8 @@ namespace mr {
 
 class MapBlock;
 
+// The family's name with its suffix.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class CarAnimation_BezierTurn : public CarTurnAnimation {
  public:
   /// The curve starts this far (world units) before the turn zone's centre.

@@ -14,6 +14,8 @@
 
 namespace mr {
 
+// The family's name with its suffix.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class CarAnimation_DriftTurn : public CarTurnAnimation {
  public:
   /// Seconds of the heading swing, whatever duration the turn is started with.

@@ -15,6 +15,8 @@ class CarAnimation_BezierTurn;
 class GameObject;
 class MapBlock;
 
+// The family's name with its suffix.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class PlayerCarController_Easy : public PlayerCarController {
  public:
   /// The distance given to an automatic turn: the curve starts at once and ends half a unit

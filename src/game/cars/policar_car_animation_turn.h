@@ -13,6 +13,8 @@
 
 namespace mr {
 
+// The family's name with its suffix.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class PolicarCarAnimation_Turn : public CarTurnAnimation {
  public:
   explicit PolicarCarAnimation_Turn(CarController& car);

@@ -6,6 +6,8 @@
 
 namespace mr {
 
+// The names are the game's own vocabulary, underscores included.
+// NOLINTBEGIN(readability-identifier-naming)
 enum class TurnType : int32_t {
   SideCollision = 0,
   TPDistance = 1,
@@ -28,6 +30,7 @@ enum class TurnType : int32_t {
   RA_RIGHT_60_120 = 18,
   RA_RIGHT_120_150 = 19,
 };
+// NOLINTEND(readability-identifier-naming)
 
 /// "SideCollision", "TPDistance", ...; "Unknown" for a value outside the list.
 const char* TurnTypeName(TurnType type);

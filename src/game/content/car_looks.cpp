@@ -11,7 +11,7 @@ namespace mr {
 namespace {
 
 // Sub-meshes of the player car's body, one per material.
-enum BodyPart { PAINT = 0, STRIPE, GLASS, TRIM, HEADLIGHT, TAILLIGHT, BODY_PART_COUNT };
+constexpr int PAINT = 0, STRIPE = 1, GLASS = 2, TRIM = 3, HEADLIGHT = 4, TAILLIGHT = 5, BODY_PART_COUNT = 6;
 
 MaterialPtr Emissive(const char* name, unsigned rgb, float glow) {
   MaterialPtr m = Material::Create(name, Color::FromHex(rgb));

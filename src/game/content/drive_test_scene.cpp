@@ -230,6 +230,9 @@ void BuildDriveTest(Scene&) {
     manager->difficulty = GameDifficulty::Normal;
   }
   manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  if (LaunchOptions::GetInt("police", 0) > 0) {
+    Log::Warning("DriveTest: --police asks for police cars, which this build cannot make yet; driving alone");
+  }
   manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow)](DriveTestSceneManager& m) {
     if (LevelMap* map = m.levelMap.Get()) AddPlainMapLooks(*map);
     if (camera) camera->target = m.playerCar.Get();

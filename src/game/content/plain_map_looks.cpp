@@ -133,8 +133,9 @@ void AddTurnZones(MapBlock& block) {
       GameObject* z = zone.Get();
       Renderer* paint = z ? z->GetComponentInChildren<Renderer>(true) : nullptr;
       if (!paint) continue;
-      for (const MaterialPtr& m : paint->Materials())
+      for (const MaterialPtr& m : paint->Materials()) {
         m->SetColor(Color(c.zoneColor.r, c.zoneColor.g, c.zoneColor.b, c.zoneColor.a));
+      }
     }
   });
 }
