@@ -24,6 +24,13 @@ void PlayerCarController_Easy::Start() {
   turnAnim = std::move(turn);
 }
 
+void PlayerCarController_Easy::ResetStartPosition(const Vec3& direction, Vec2i startCoords) {
+  if (MapBlock* lit = turnPointBlock.Get()) lit->SwitchOffTurnZone();
+  turnPointBlock.Reset();
+  turnZone.Reset();
+  PlayerCarController::ResetStartPosition(direction, startCoords);
+}
+
 bool PlayerCarController_Easy::IsInAnimation() const { return turnAnim && turnAnim->IsInAnimation(); }
 
 // Turn requests ----------------------------------------------------------------------------

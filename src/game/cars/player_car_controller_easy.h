@@ -29,6 +29,8 @@ class PlayerCarController_Easy : public PlayerCarController {
   Ref<GameObject> turnZone;
 
   void Start() override;
+  /// Also puts out the lit turn zone: the car starts over from a new start point.
+  void ResetStartPosition(const Vec3& direction, Vec2i startCoords) override;
   void TurnLeft() override;
   void TurnRight() override;
   /// Signed distance along movingDir (snapped to its axis) from the front end to the turn

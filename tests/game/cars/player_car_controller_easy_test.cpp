@@ -340,9 +340,16 @@ TEST_F(EasyCarTest, TheSteeringWheelTurnsTwiceAsFarTheOtherWay) {
 TEST_F(EasyCarTest, ResetStartPositionForgetsTheTurnTheCatchAndTheFirstTurn) {
   Start({1, 6}, F);
   ASSERT_TRUE(RunUntil([&] { return car->IsInAnimation(); }, 5));
-  RunSeconds(0.2f);
+  ASSERT_TRUE(RunUntil([&] { return !car->IsInAnimation(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return AnyButton(); }, 5));
+  car->TurnLeft();
+  ASSERT_TRUE(car->IsInAnimation());
   car->isCaught = true;
+  TurnZoneController* lit = Block({4, 4})->GetTurnZoneController();
+  ASSERT_TRUE(lit->turnZones[3]->ActiveSelf());
   car->ResetStartPosition(F, {4, 6});
+  EXPECT_FALSE(lit->turnZones[3]->ActiveSelf()) << "no zone stays lit for the new start";
+  EXPECT_FALSE(car->turnPointBlock);
   EXPECT_FALSE(car->IsInAnimation());
   EXPECT_FALSE(car->didFirstTurn);
   EXPECT_FALSE(car->isCaught);

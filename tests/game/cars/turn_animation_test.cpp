@@ -270,3 +270,38 @@ TEST_F(DriftTurnTest, PausingForThreeSecondsLeavesTheRemainingTimeUnchanged) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+/// Exposes the end test of the heading swings.
+class SwingProbe : public CarTurnAnimation {
+ public:
+  using CarTurnAnimation::CarTurnAnimation;
+  using CarTurnAnimation::SwingEnded;
+  void UpdateAnimation() override {}
+  CarAnimationType GetAnimationType() const override { return CarAnimationType::DriftTurn; }
+  void CompleteAnimation() override {}
+};
+
+TEST(SwingEnd, TheOvershootReachingOneOnItsWayUpDoesNotEndTheSwing) {
+  // On its way up the curve passes exactly 1 for some times near a third (and, with tension 4,
+  // near a fifth); ending there would snap the car to its final heading a third into the turn.
+  for (float tension : {2.0f, 4.0f}) {
+    OvershootInterpolator curve(tension);
+    float crossing = -1;
+    for (int i = 0; i < 3500000 && crossing < 0; ++i) {
+      float t = 0.1f + static_cast<float>(i) * 1e-7f;
+      if (curve.GetInterpolation(t) == 1.0f && t < 0.45f) crossing = t;
+    }
+    ASSERT_GT(crossing, 0) << "tension " << tension << ": the curve lands on 1 before its peak";
+    EXPECT_FALSE(SwingProbe::SwingEnded(crossing, curve.GetInterpolation(crossing)));
+  }
+  EXPECT_TRUE(SwingProbe::SwingEnded(1.0f, 1.0f));
+  EXPECT_TRUE(SwingProbe::SwingEnded(1.02f, 0.999f));
+  EXPECT_TRUE(SwingProbe::SwingEnded(0.999f, 1.0f)) << "settled on the way back";
+  EXPECT_FALSE(SwingProbe::SwingEnded(0.7f, 1.05f));
+}
+
+}  // namespace
+}  // namespace mr
