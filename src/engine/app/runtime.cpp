@@ -91,6 +91,14 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
   bool running = true, minimised = false;
   WindowEvents events = ConnectWindowEvents(engine, running, minimised);
+  if (fixedClock) {
+    // A screenshot run is reproducible: a mouse or key that happens to reach its window is ignored.
+    events.pointerDown = nullptr;
+    events.pointerUp = nullptr;
+    events.pointerMove = nullptr;
+    events.key = nullptr;
+    events.back = nullptr;
+  }
   Device::SetScreenSize(window.Width(), window.Height());
   // Without vsync (or with a driver that ignores it) the loop sleeps to the display's rate.
   const double period = 1.0 / (window.RefreshRate() + 2.0);

@@ -3,12 +3,16 @@
 #include "engine/core/engine.h"
 #include "game/content/demo_scene.h"
 #include "game/content/map_preview_scene.h"
+#include "game/content/drive_test_scene.h"
+#include "game/content/turn_test_scene.h"
 
 namespace mr {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterDemoScenes(engine);
   RegisterMapPreviewScene(engine);
+  RegisterDriveTestScene(engine);
+  RegisterTurnTestScene(engine);
 }
 
 const char* DefaultSceneName() { return "Demo"; }
