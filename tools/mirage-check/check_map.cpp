@@ -1,6 +1,7 @@
 #include "check_map.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -46,7 +47,20 @@ struct Counts {
 // Builds the map in a scratch engine with the game's own templates, so that block sizes nobody
 // serves and unknown decoration names fail here exactly as they would in the game.
 bool Generate(const LevelMapConfig& config, std::string& error, Counts& counts) {
-  Engine engine;
+  // A caller that already runs an engine lends it; the objects built here go again at the end.
+  std::unique_ptr<Engine> scratch = Engine::CurrentOrNull() ? nullptr : std::make_unique<Engine>();
+  std::vector<Ref<GameObject>> before;
+  Engine::Current().ForEachObject([&](GameObject& o) { before.emplace_back(&o); }, true);
+  struct Cleanup {
+    std::vector<Ref<GameObject>>& before;
+    ~Cleanup() {
+      for (GameObject* root : Engine::Current().ActiveScene().RootObjects()) {
+        bool old = false;
+        for (const auto& ref : before) old = old || ref == root;
+        if (!old) Destroy(root);
+      }
+    }
+  } cleanup{before};
   LogCapture quiet(LogLevel::Error);
   try {
     GameObject* object = CreateMapGenerator();
@@ -101,8 +115,8 @@ bool CheckMap(const std::string& file) {
   if (!ok) return false;
   std::cout << file << ": ok: " << config.size.x << " x " << config.size.y << " cells of " << Number(config.mapCellUnit)
             << " units, " << Count(config.startPoints.size(), "start point") << ", " << Count(counts.roads, "road cell")
-            << " (" << Count(counts.turningPoints, "turning point") << "), " << Count(counts.buildings, "building") << ", "
-            << Count(config.mapDecorations.size(), "decoration") << "\n";
+            << " (" << Count(counts.turningPoints, "turning point") << "), " << Count(counts.buildings, "building")
+            << ", " << Count(config.mapDecorations.size(), "decoration") << "\n";
   return true;
 }
 

@@ -81,7 +81,8 @@ void AddTurnZones(GameObject& road) {
     zone->transform.SetLocalPosition(h * -TURN_ZONE_LEAD);
     bool alongZ = h.z != 0;
     AddBox(*zone, {0, ZONE_HEIGHT / 2, 0},
-           alongZ ? Vec3(TURN_ZONE_WIDTH, ZONE_HEIGHT, TURN_ZONE_DEPTH) : Vec3(TURN_ZONE_DEPTH, ZONE_HEIGHT, TURN_ZONE_WIDTH),
+           alongZ ? Vec3(TURN_ZONE_WIDTH, ZONE_HEIGHT, TURN_ZONE_DEPTH)
+                  : Vec3(TURN_ZONE_DEPTH, ZONE_HEIGHT, TURN_ZONE_WIDTH),
            true);
     zone->SetActive(false);
     controller->turnZones[i] = zone;
@@ -133,7 +134,8 @@ Prefab RoadTemplate(const std::string& name) {
 }
 
 Prefab BuildingTemplate(const std::string& style, Vec2i cells, float height) {
-  Vec2i size{static_cast<int32_t>(static_cast<float>(cells.x) * U), static_cast<int32_t>(static_cast<float>(cells.y) * U)};
+  Vec2i size{static_cast<int32_t>(static_cast<float>(cells.x) * U),
+             static_cast<int32_t>(static_cast<float>(cells.y) * U)};
   std::string name = style + "_" + SizeName(size);
   return Prefab(name, [name, style, size, height] {
     GameObject* building = GameObject::Create(name);

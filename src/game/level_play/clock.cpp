@@ -5,9 +5,7 @@
 
 namespace mr {
 
-bool Clock::IsStarted() const {
-  return clockHandsRotater && Engine::Current().Routines().IsRunning(clockHandsRotater);
-}
+bool Clock::IsStarted() const { return clockHandsRotater && Engine::Current().Routines().IsRunning(clockHandsRotater); }
 
 void Clock::ResetClock() {
   if (GameObject* hands = clockHands.Get()) hands->transform.SetRotation(Quat::Identity());

@@ -66,9 +66,13 @@ class Checker {
 
  private:
   bool Inside(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
-  size_t Index(Vec2i c) const { return static_cast<size_t>(c.x) + static_cast<size_t>(c.y) * static_cast<size_t>(width); }
+  size_t Index(Vec2i c) const {
+    return static_cast<size_t>(c.x) + static_cast<size_t>(c.y) * static_cast<size_t>(width);
+  }
   Ground At(Vec2i c) const { return Inside(c) ? ground[Index(c)] : Ground::Open; }
-  bool IsRoadAnchor(Vec2i c) const { return At(c) == Ground::Road && coveredBy[Index(c)] == static_cast<int>(Index(c)); }
+  bool IsRoadAnchor(Vec2i c) const {
+    return At(c) == Ground::Road && coveredBy[Index(c)] == static_cast<int>(Index(c));
+  }
   void Problem(Vec2i cell, std::string what) { problems.push_back({true, cell, std::move(what)}); }
 
   std::vector<Vec3> Exits(Vec2i c) const {
@@ -200,7 +204,8 @@ class Checker {
   void CheckTurningPointsOffRoad() {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y})) Problem({x, y}, "turning point on a cell without a road");
+        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y}))
+          Problem({x, y}, "turning point on a cell without a road");
       }
     }
   }

@@ -103,8 +103,8 @@ LevelMap* LevelMapGenerator::GenerateLevelMap(const LevelMapConfig& config) {
           Log::Warning("no block holder serves " + key);
           throw Error("no blockHolder found.:" + key);
         }
-        MapBlock* block = holder->InstantiateRandomBlock(&cellObject->transform,
-                                                         CalculateBlockLocalPosition(info.blockSize, unit), info.blockSize);
+        MapBlock* block = holder->InstantiateRandomBlock(
+            &cellObject->transform, CalculateBlockLocalPosition(info.blockSize, unit), info.blockSize);
         block->levelMapCell = cell;
         cell->mapBlock = block;
         block->wallCollisionSides = info.wallCollisionSides;

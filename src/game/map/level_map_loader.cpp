@@ -30,8 +30,7 @@ auto AtField(int line, int field, F&& parse) -> decltype(parse()) {
 
 // Fields beyond the first `used` of a row are ignored; one that holds something is probably a
 // mistake worth pointing out to whoever edits the map.
-void NoteIgnoredFields(const std::vector<std::string>& fields, size_t used, int line,
-                       std::vector<MapFileNote>* notes) {
+void NoteIgnoredFields(const std::vector<std::string>& fields, size_t used, int line, std::vector<MapFileNote>* notes) {
   for (size_t i = used; i < fields.size(); ++i) {
     if (!Utility::Trim(fields[i]).empty()) {
       AddNote(notes, line, static_cast<int>(i),
@@ -187,8 +186,8 @@ std::optional<MapDecoration> LevelMapLoader::ParseMapDecoration(const std::strin
   return deco;
 }
 
-std::vector<MapDecoration> LevelMapLoader::GetMapDecorations(const std::string& line,
-                                                             std::vector<MapFileNote>* notes, int lineIndex) {
+std::vector<MapDecoration> LevelMapLoader::GetMapDecorations(const std::string& line, std::vector<MapFileNote>* notes,
+                                                             int lineIndex) {
   std::vector<MapDecoration> decorations;
   std::vector<std::string> fields = Utility::Split(line, ',');
   for (size_t i = 0; i < fields.size(); ++i) {

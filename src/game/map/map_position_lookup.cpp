@@ -45,7 +45,11 @@ void MapPositionLookup::Build(const std::vector<Entry>& entries, float size) {
   bucketSize = size > 0 && std::isfinite(size) ? size : 1.0f;
   // Keep the bucket grid in proportion to the map even when some footprint is huge.
   const double maxBuckets = 4.0 * static_cast<double>(entries.size()) + 1024.0;
-  auto count = [&](float extent) { return std::floor(static_cast<double>(extent) / bucketSize) + 1.0; };
+  // An extent that is not finite (a map of absurd cell size) gets a single bucket: slow, but exact.
+  auto count = [&](float extent) {
+    double n = std::floor(static_cast<double>(extent) / bucketSize) + 1.0;
+    return std::isfinite(n) && n >= 1 ? std::min(n, maxBuckets) : 1.0;
+  };
   while (count(endX - originX) * count(endZ - originZ) > maxBuckets) bucketSize *= 2;
   columns = static_cast<int>(count(endX - originX));
   rows = static_cast<int>(count(endZ - originZ));

@@ -21,7 +21,8 @@ unsigned ExitMask(const std::vector<Vec3>& exits) {
 unsigned RotateMask(unsigned mask, float degrees) {
   unsigned out = 0;
   for (int i = 0; i < 4; ++i) {
-    if (mask & (1u << i)) out |= 1u << GridDirection::IndexOf(GridDirection::Turn(GridDirection::ALL[i], Vec3::Right()));
+    if (mask & (1u << i))
+      out |= 1u << GridDirection::IndexOf(GridDirection::Turn(GridDirection::ALL[i], Vec3::Right()));
   }
   if (degrees > 90.0f) return RotateMask(out, degrees - 90.0f);
   return out;
@@ -36,7 +37,7 @@ void RoadPiece::Classify(const std::vector<Vec3>& exits, RoadShape& shape, float
     unsigned mask;
   };
   static constexpr Canonical CANONICAL[] = {
-      {RoadShape::DeadEnd, F}, {RoadShape::Straight, F | B}, {RoadShape::Corner, F | R},
+      {RoadShape::DeadEnd, F},           {RoadShape::Straight, F | B},         {RoadShape::Corner, F | R},
       {RoadShape::TJunction, B | L | R}, {RoadShape::Crossing, F | B | L | R},
   };
   unsigned mask = ExitMask(exits);

@@ -95,7 +95,8 @@ TEST_F(MapTemplatesTest, BuildingsFillTheirFootprintAndHaveAForceFieldOnEachSide
     EXPECT_FALSE(box->IsTrigger());
     EXPECT_FLOAT_EQ(static_cast<float>(size.x), box->Size().x);
     EXPECT_FLOAT_EQ(static_cast<float>(size.y), box->Size().z);
-    const Vec3 sides[4] = {{0, 0, size.y / 2.0f}, {0, 0, -size.y / 2.0f}, {-size.x / 2.0f, 0, 0}, {size.x / 2.0f, 0, 0}};
+    const Vec3 sides[4] = {
+        {0, 0, size.y / 2.0f}, {0, 0, -size.y / 2.0f}, {-size.x / 2.0f, 0, 0}, {size.x / 2.0f, 0, 0}};
     for (size_t i = 0; i < 4; ++i) {
       GameObject* field = block->forceFields[i].Get();
       ASSERT_NE(nullptr, field);
@@ -112,8 +113,8 @@ TEST_F(MapTemplatesTest, BuildingsFillTheirFootprintAndHaveAForceFieldOnEachSide
 
 TEST_F(MapTemplatesTest, TheGeneratorServesEveryBlockAndTemplateTheMapsName) {
   auto* generator = CreateMapGenerator()->GetComponent<LevelMapGenerator>();
-  for (const char* key : {"Road(2x2)", "Wall(2x2)", "Block(2x2)", "Block(4x2)", "Block(2x4)", "Block(6x2)", "Block(2x6)",
-                          "Block(4x4)", "Block(6x4)", "Block(4x6)", "Block(6x6)"}) {
+  for (const char* key : {"Road(2x2)", "Wall(2x2)", "Block(2x2)", "Block(4x2)", "Block(2x4)", "Block(6x2)",
+                          "Block(2x6)", "Block(4x4)", "Block(6x4)", "Block(4x6)", "Block(6x6)"}) {
     MapBlockHolder* holder = generator->FindBlockHolder(key);
     ASSERT_NE(nullptr, holder) << key;
     EXPECT_FALSE(holder->blockTemplates.empty()) << key;

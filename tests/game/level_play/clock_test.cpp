@@ -66,7 +66,7 @@ TEST_F(ClockTest, StoppingAndResetting) {
   EXPECT_EQ(-12, HandAngle());
   clock->ResetClock();
   EXPECT_EQ(Quat::Identity(), hands->transform.Rotation());  // world rotation, whatever the face's
-  clock->StopClock();  // a second stop is harmless
+  clock->StopClock();                                        // a second stop is harmless
 }
 
 TEST(ElapsedTimeTest, StopMeasuresFromTheLastStartOnRealTime) {

@@ -145,8 +145,10 @@ TEST_F(ItemsTest, TheGameItemTemplatesAreWiredForTheCarAndTheScene) {
     const char* tag;
     size_t others;
   };
-  const Case cases[] = {{"Key", ItemType::Key, "Key", 1},         {"Diamond", ItemType::Diamond, "Item", 1},
-                        {"Gold", ItemType::Gold, "Item", 1},      {"Coin", ItemType::Coin, "Item", 0},
+  const Case cases[] = {{"Key", ItemType::Key, "Key", 1},
+                        {"Diamond", ItemType::Diamond, "Item", 1},
+                        {"Gold", ItemType::Gold, "Item", 1},
+                        {"Coin", ItemType::Coin, "Item", 0},
                         {"Banana", ItemType::Banana, "Item", 0}};
   for (const auto& c : cases) {
     GameObject* item = Instantiate(ItemTemplate(c.name, c.type));

@@ -1,13 +1,13 @@
 #include "game/map/level_map_generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
@@ -56,18 +56,18 @@ Prefab TestBlock(const std::string& name, MapBlockType type, Vec2i declared, con
   });
 }
 
-struct HolderSpec {
+struct HolderSetup {
   MapBlockType type;
   std::vector<Prefab> templates;
   std::vector<Vec2i> sizes;
 };
 
-struct GeneratorSpec {
-  std::vector<HolderSpec> holders;
+struct GeneratorSetup {
+  std::vector<HolderSetup> holders;
   std::vector<TemplateInfo> templates;
 };
 
-GeneratorSpec UnitTwentySpec() {
+GeneratorSetup UnitTwentySetup() {
   return {{
               {MapBlockType::Road, {TestBlock("Road", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}},
               {MapBlockType::Wall, {TestBlock("Wall", MapBlockType::Wall, {20, 20}, "Wall")}, {{20, 20}}},
@@ -79,8 +79,8 @@ GeneratorSpec UnitTwentySpec() {
            {ItemType::Decoration, "Nothing", Prefab()}}};
 }
 
-Prefab GeneratorPrefab(const GeneratorSpec& spec) {
-  return Prefab("Generator", [spec] {
+Prefab GeneratorPrefab(const GeneratorSetup& setup) {
+  return Prefab("Generator", [setup] {
     GameObject* root = GameObject::Create("Generator");
     root->AddComponent<LevelMapLoader>();
     auto* generator = root->AddComponent<LevelMapGenerator>();
@@ -94,13 +94,13 @@ Prefab GeneratorPrefab(const GeneratorSpec& spec) {
       cell->AddComponent<LevelMapCell>();
       return cell;
     });
-    for (const HolderSpec& h : spec.holders) {
+    for (const HolderSetup& h : setup.holders) {
       auto* holder = GameObject::Create("Holder", &root->transform)->AddComponent<MapBlockHolder>();
       holder->blockType = h.type;
       holder->blockTemplates = h.templates;
       holder->blockSizes = h.sizes;
     }
-    GameObject::Create("Templates", &root->transform)->AddComponent<TemplateHolder>()->templates = spec.templates;
+    GameObject::Create("Templates", &root->transform)->AddComponent<TemplateHolder>()->templates = setup.templates;
     return root;
   });
 }
@@ -108,40 +108,43 @@ Prefab GeneratorPrefab(const GeneratorSpec& spec) {
 // Rows of comma-separated block fields and turning points; unit 20.
 LevelMapConfig Config(const std::vector<std::string>& rows, const std::vector<std::string>& tps = {},
                       const std::string& starts = "StartPoint:0x0:Back", const std::string& decos = "") {
-  std::vector<std::string> lines{"Test", std::to_string(std::count(rows[0].begin(), rows[0].end(), ',') + 1) + "," +
-                                             std::to_string(rows.size()),
-                                 "20", starts, decos, ""};
+  std::vector<std::string> lines{
+      "Test", std::to_string(std::count(rows[0].begin(), rows[0].end(), ',') + 1) + "," + std::to_string(rows.size()),
+      "20",   starts,
+      decos,  ""};
   lines.insert(lines.end(), rows.begin(), rows.end());
   lines.push_back("");
   for (size_t y = 0; y < rows.size(); ++y) {
-    lines.push_back(y < tps.size() ? tps[y] : std::string(static_cast<size_t>(std::count(rows[0].begin(), rows[0].end(), ',')), ','));
+    lines.push_back(y < tps.size()
+                        ? tps[y]
+                        : std::string(static_cast<size_t>(std::count(rows[0].begin(), rows[0].end(), ',')), ','));
   }
   return LevelMapLoader::ParseLevelMap("test.csv", lines);
 }
 
 class LevelMapGeneratorTest : public ::testing::Test {
  protected:
-  LevelMapGenerator* Make(const GeneratorSpec& spec = UnitTwentySpec()) {
-    return Instantiate(GeneratorPrefab(spec))->GetComponent<LevelMapGenerator>();
+  LevelMapGenerator* Make(const GeneratorSetup& setup = UnitTwentySetup()) {
+    return Instantiate(GeneratorPrefab(setup))->GetComponent<LevelMapGenerator>();
   }
   static float TurnOf(const MapBlock* block) { return block->GetTransform().LocalEulerAngles().y; }
   Engine engine;
 };
 
 TEST_F(LevelMapGeneratorTest, ABlockKeyServedTwiceStopsTheDictionary) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders.push_back({MapBlockType::Road, {TestBlock("Road2", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}});
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders.push_back({MapBlockType::Road, {TestBlock("Road2", MapBlockType::Road, {20, 20}, "Road")}, {{20, 20}}});
   LogCapture capture(LogLevel::Error);
-  LevelMapGenerator* generator = Make(spec);  // its creation callback reports the error
+  LevelMapGenerator* generator = Make(setup);  // its creation callback reports the error
   EXPECT_TRUE(capture.Contains("key[Road(20x20)] is already exists."));
   EXPECT_EQ("key[Road(20x20)] is already exists.", ErrorOf([&] { generator->InitializeBlockDictionary(); }));
 }
 
 TEST_F(LevelMapGeneratorTest, ATemplateNameGivenTwiceStopsTheDictionary) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.templates.push_back({ItemType::Coin, "Cactus", Prefab()});
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.templates.push_back({ItemType::Coin, "Cactus", Prefab()});
   LogCapture capture(LogLevel::Error);
-  LevelMapGenerator* generator = Make(spec);
+  LevelMapGenerator* generator = Make(setup);
   EXPECT_EQ("template[Cactus] is already exists.", ErrorOf([&] { generator->InitializeBlockDictionary(); }));
 }
 
@@ -195,8 +198,8 @@ TEST_F(LevelMapGeneratorTest, BlocksAreAnchoredAtTheFarLeftCornerOfTheirCell) {
     float unit;
     Vec3 local;
   };
-  const Case cases[] = {{{20, 20}, 20, {0, 0, 0}},  {{40, 20}, 20, {10, 0, 0}}, {{40, 40}, 20, {10, 0, -10}},
-                        {{2, 2}, 2, {0, 0, 0}},     {{6, 4}, 2, {2, 0, -1}},    {{2, 6}, 2, {0, 0, -2}}};
+  const Case cases[] = {{{20, 20}, 20, {0, 0, 0}}, {{40, 20}, 20, {10, 0, 0}}, {{40, 40}, 20, {10, 0, -10}},
+                        {{2, 2}, 2, {0, 0, 0}},    {{6, 4}, 2, {2, 0, -1}},    {{2, 6}, 2, {0, 0, -2}}};
   for (const auto& c : cases) EXPECT_EQ(c.local, LevelMapGenerator::CalculateBlockLocalPosition(c.size, c.unit));
 }
 
@@ -221,9 +224,9 @@ TEST_F(LevelMapGeneratorTest, ATransposedTemplateIsTurnedAQuarterAndCoversTheAsk
 }
 
 TEST_F(LevelMapGeneratorTest, BuildingsOfTheirOwnSizeTurnForVarietyRoadsAndWallsNever) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders[0].sizes.push_back({40, 40});  // a road template serving a size it does not declare
-  LevelMapGenerator* generator = Make(spec);
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders[0].sizes.push_back({40, 40});  // a road template serving a size it does not declare
+  LevelMapGenerator* generator = Make(setup);
   std::set<int> square, wide, road, wall;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     Random::Seed(seed);
@@ -241,11 +244,13 @@ TEST_F(LevelMapGeneratorTest, BuildingsOfTheirOwnSizeTurnForVarietyRoadsAndWalls
 }
 
 TEST_F(LevelMapGeneratorTest, ATemplateOfAnotherSizeIsRefused) {
-  GeneratorSpec spec = UnitTwentySpec();
-  spec.holders.push_back({MapBlockType::Block, {TestBlock("Tower", MapBlockType::Block, {40, 40}, "Block")}, {{60, 20}}});
-  LevelMapGenerator* generator = Make(spec);
-  EXPECT_EQ("invalid requested block size :(60, 20):Block:Tower",
-            ErrorOf([&] { generator->GenerateLevelMap(Config({"Block:60x20,,,Road:20x20"}, {}, "StartPoint:3x0:Back")); }));
+  GeneratorSetup setup = UnitTwentySetup();
+  setup.holders.push_back(
+      {MapBlockType::Block, {TestBlock("Tower", MapBlockType::Block, {40, 40}, "Block")}, {{60, 20}}});
+  LevelMapGenerator* generator = Make(setup);
+  EXPECT_EQ("invalid requested block size :(60, 20):Block:Tower", ErrorOf([&] {
+              generator->GenerateLevelMap(Config({"Block:60x20,,,Road:20x20"}, {}, "StartPoint:3x0:Back"));
+            }));
 }
 
 TEST_F(LevelMapGeneratorTest, AnUnservedKeyIsLoggedAndStopsGeneration) {
@@ -267,23 +272,23 @@ TEST_F(LevelMapGeneratorTest, AMapWithoutStartPointsFailsAfterLoadingAndKeepsWha
 
 TEST_F(LevelMapGeneratorTest, DecorationsArePlacedAtTheTopLevel) {
   LevelMapGenerator* generator = Make();
-  generator->GenerateLevelMap(
-      Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:Cactus:10x0x-35.5:1x1.5x1,MapDeco:Nothing:0x0x0:1x1x1"));
+  generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back",
+                                     "MapDeco:Cactus:10x0x-35.5:1x1.5x1,MapDeco:Nothing:0x0x0:1x1x1"));
   GameObject* cactus = GameObject::Find("Cactus");
   ASSERT_NE(nullptr, cactus);
   EXPECT_EQ(nullptr, cactus->transform.Parent());
   EXPECT_EQ(Vec3(10, 0, -35.5f), cactus->transform.Position());
   EXPECT_EQ(Vec3(1, 1.5f, 1), cactus->transform.LocalScale());
-  EXPECT_EQ("no decoration template found.:cactus",
-            ErrorOf([&] {
-              generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:cactus:0x0x0:1x1x1"));
-            }));
+  EXPECT_EQ(
+      "no decoration template found.:cactus", ErrorOf([&] {
+        generator->GenerateLevelMap(Config({"Road:20x20"}, {}, "StartPoint:0x0:Back", "MapDeco:cactus:0x0x0:1x1x1"));
+      }));
 }
 
 TEST_F(LevelMapGeneratorTest, GeneratesWhileItsSceneIsStillBeingBuilt) {
   LevelMap* built = nullptr;
   Instantiate(Prefab("Scene", [&] {
-    GameObject* object = Instantiate(GeneratorPrefab(UnitTwentySpec()));
+    GameObject* object = Instantiate(GeneratorPrefab(UnitTwentySetup()));
     // Creation callbacks are held back until this builder returns.
     built = object->GetComponent<LevelMapGenerator>()->GenerateLevelMap(Config({"Road:20x20,Road:20x20"}));
     return object;

@@ -74,8 +74,9 @@ TEST_F(LevelMapTest, WallCellsAreTheClosedSidesOfTurningPoints) {
     EXPECT_EQ(c.wall, map->IsWallCell(c.direction, c.coords)) << c.coords.ToString();
     EXPECT_EQ(c.wall, map->GetMapCell(c.coords)->mapBlock->IsWallBlock(c.direction)) << c.coords.ToString();
   }
-  EXPECT_EQ("invalid direction:(0.5000000, 0.0000000, 0.0000000)",
-            ErrorOf([&] { map->IsWallCell(Vec3(0.5f, 0, 0), {2, 1}); }));
+  EXPECT_EQ("invalid direction:(0.5000000, 0.0000000, 0.0000000)", ErrorOf([&] {
+              map->IsWallCell(Vec3(0.5f, 0, 0), {2, 1});
+            }));
   EXPECT_FALSE(map->IsWallCell(Vec3(0.5f, 0, 0), {3, 0}));
 }
 
@@ -113,7 +114,8 @@ TEST_F(LevelMapTest, TurningPointAheadWalksThroughWallsAndStopsAtBuildingsAndSan
       {L, {6, 0}, nullptr},
       {L, {3, 0}, map->GetMapCell(0, 0)},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, map->GetTurningPointCellAhead(c.direction, c.from)) << c.from.ToString();
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, map->GetTurningPointCellAhead(c.direction, c.from)) << c.from.ToString();
   EXPECT_EQ("invalid direction :(0.0, 1.0, 0.0)", ErrorOf([&] { map->GetTurningPointCellAhead(Vec3::Up(), {0, 0}); }));
 }
 
@@ -225,9 +227,7 @@ TEST_F(LevelMapTest, DistantCellsMustBeFarOnBothAxes) {
 }
 
 TEST_F(LevelMapTest, FarStartPointPrefersTheFirstOnATie) {
-  LevelMap* map = Make({"......"}, [](LevelMapConfig& c) {
-    c.startPoints = {{{1, 0}, R}, {{4, 0}, L}, {{0, 0}, R}};
-  });
+  LevelMap* map = Make({"......"}, [](LevelMapConfig& c) { c.startPoints = {{{1, 0}, R}, {{4, 0}, L}, {{0, 0}, R}}; });
   struct Case {
     Vec2i end;
     Vec2i far;

@@ -52,7 +52,8 @@ TEST(MirageCheckTest, BrokenMapsAreReportedWithTheirCellOrLine) {
       {"valid_small.csv", 0, {": ok: 11 x 11 cells of 2 units, 1 start point, 39 road cells (6 turning points)"}},
       {"skipped_fields.csv",
        0,
-       {"skipped_fields.csv:4: warning: start point field \"StartPoint:1x3\" does not have three parts; skipped (field 2)",
+       {"skipped_fields.csv:4: warning: start point field \"StartPoint:1x3\" does not have three parts; skipped (field "
+        "2)",
         "skipped_fields.csv:4: warning: field \"Begin:2x2:Back\" is not a StartPoint; skipped (field 3)",
         "skipped_fields.csv: ok: "}},
       {"bad_turning_point.csv",
@@ -82,7 +83,8 @@ TEST(MirageCheckTest, BrokenMapsAreReportedWithTheirCellOrLine) {
   for (const auto& c : cases) {
     ToolResult r = RunCheck("map " + Fixture(c.file));
     EXPECT_EQ(c.status, r.status) << c.file << "\n" << r.output;
-    for (const std::string& line : c.lines) EXPECT_NE(std::string::npos, r.output.find(line)) << c.file << "\n" << r.output;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::string::npos, r.output.find(line)) << c.file << "\n" << r.output;
     if (c.status != 0) {
       EXPECT_EQ(std::string::npos, r.output.find(": ok: ")) << c.file;
     }
@@ -92,7 +94,8 @@ TEST(MirageCheckTest, BrokenMapsAreReportedWithTheirCellOrLine) {
 TEST(MirageCheckTest, AMissingFileFailsAndTheOthersAreStillChecked) {
   ToolResult r = RunCheck("map " + Fixture("nowhere.csv") + " " + Fixture("valid_small.csv"));
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.output.find(Fixture("nowhere.csv") + ": error: " + Fixture("nowhere.csv") + " not found."));
+  EXPECT_NE(std::string::npos,
+            r.output.find(Fixture("nowhere.csv") + ": error: " + Fixture("nowhere.csv") + " not found."));
   EXPECT_NE(std::string::npos, r.output.find("valid_small.csv: ok: "));
 }
 

@@ -21,15 +21,14 @@ TEST(RoadPieceTest, ShapesAndTheTurnOfTheirMarkingsFollowTheExits) {
     float yaw;
   };
   const Case cases[] = {
-      {{}, RoadShape::Isolated, 0},
-      {{F}, RoadShape::DeadEnd, 0},           {{R}, RoadShape::DeadEnd, 90},
-      {{B}, RoadShape::DeadEnd, 180},         {{L}, RoadShape::DeadEnd, 270},
-      {{F, B}, RoadShape::Straight, 0},       {{L, R}, RoadShape::Straight, 90},
-      {{F, R}, RoadShape::Corner, 0},         {{B, R}, RoadShape::Corner, 90},
-      {{B, L}, RoadShape::Corner, 180},       {{F, L}, RoadShape::Corner, 270},
-      {{B, L, R}, RoadShape::TJunction, 0},   {{F, B, L}, RoadShape::TJunction, 90},
-      {{F, L, R}, RoadShape::TJunction, 180}, {{F, B, R}, RoadShape::TJunction, 270},
-      {{F, B, L, R}, RoadShape::Crossing, 0},
+      {{}, RoadShape::Isolated, 0},           {{F}, RoadShape::DeadEnd, 0},
+      {{R}, RoadShape::DeadEnd, 90},          {{B}, RoadShape::DeadEnd, 180},
+      {{L}, RoadShape::DeadEnd, 270},         {{F, B}, RoadShape::Straight, 0},
+      {{L, R}, RoadShape::Straight, 90},      {{F, R}, RoadShape::Corner, 0},
+      {{B, R}, RoadShape::Corner, 90},        {{B, L}, RoadShape::Corner, 180},
+      {{F, L}, RoadShape::Corner, 270},       {{B, L, R}, RoadShape::TJunction, 0},
+      {{F, B, L}, RoadShape::TJunction, 90},  {{F, L, R}, RoadShape::TJunction, 180},
+      {{F, B, R}, RoadShape::TJunction, 270}, {{F, B, L, R}, RoadShape::Crossing, 0},
   };
   for (const auto& c : cases) {
     RoadShape shape;

@@ -104,9 +104,9 @@ TEST_P(ShippedMapsTest, GeneratesIntoASceneWithTheGameTemplates) {
   // Every decoration stands in the scene, outside the map root.
   const std::set<std::string> decorations{"Cactus", "SaguaroCactus", "Rock", "Boulder", "Dune", "Palm"};
   const std::vector<GameObject*> roots = engine.ActiveScene().RootObjects();
-  EXPECT_EQ(config.mapDecorations.size(), static_cast<size_t>(std::count_if(roots.begin(), roots.end(), [&](GameObject* o) {
-              return decorations.count(o->Name()) > 0;
-            })));
+  EXPECT_EQ(config.mapDecorations.size(),
+            static_cast<size_t>(std::count_if(roots.begin(), roots.end(),
+                                              [&](GameObject* o) { return decorations.count(o->Name()) > 0; })));
   EXPECT_GT(blocks, roads);
 }
 

@@ -91,10 +91,8 @@ struct SnapCase {
 
 TEST(UtilityTest, ClampDirectionVectorRoundsHalvesToEven) {
   const SnapCase cases[] = {
-      {{0.5f, 1.5f, -2.5f}, {0, 2, -2}},
-      {{-0.5f, 2.5f, 3.5f}, {0, 2, 4}},
-      {{0.49f, 0.51f, -0.51f}, {0, 1, -1}},
-      {{0.99999994f, 0, -4.4e-8f}, {1, 0, 0}},
+      {{0.5f, 1.5f, -2.5f}, {0, 2, -2}},          {{-0.5f, 2.5f, 3.5f}, {0, 2, 4}},
+      {{0.49f, 0.51f, -0.51f}, {0, 1, -1}},       {{0.99999994f, 0, -4.4e-8f}, {1, 0, 0}},
       {{-1.0000001f, 0, 0.0000001f}, {-1, 0, 0}},
   };
   for (const auto& c : cases) ExpectExactly(c.out, Utility::ClampDirectionVector(c.in));
@@ -102,11 +100,10 @@ TEST(UtilityTest, ClampDirectionVectorRoundsHalvesToEven) {
 
 TEST(UtilityTest, ClampDirectionVector2KeepsTheDominantHorizontalAxis) {
   const SnapCase cases[] = {
-      {{0.7f, 0, 0.7f}, {1, 0, 0}},     // a tie goes to x
-      {{0.2f, 3, -0.9f}, {0, 0, -1}},   // y is dropped
-      {{-1.5f, 7, 1}, {-2, 0, 0}},      // half to even
-      {{0.3f, 0, -2.5f}, {0, 0, -2}},
-      {{-0.6f, 0, 0.1f}, {-1, 0, 0}},
+      {{0.7f, 0, 0.7f}, {1, 0, 0}},    // a tie goes to x
+      {{0.2f, 3, -0.9f}, {0, 0, -1}},  // y is dropped
+      {{-1.5f, 7, 1}, {-2, 0, 0}},     // half to even
+      {{0.3f, 0, -2.5f}, {0, 0, -2}}, {{-0.6f, 0, 0.1f}, {-1, 0, 0}},
   };
   for (const auto& c : cases) ExpectExactly(c.out, Utility::ClampDirectionVector2(c.in));
 }
