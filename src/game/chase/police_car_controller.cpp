@@ -1,5 +1,7 @@
 #include "game/chase/police_car_controller.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
@@ -57,7 +59,7 @@ void PoliceCarController::PlaceBesideLane(const Vec3& direction) {
   // Odd and even cars stand on opposite sides of the lane and first turn towards their own side,
   // so that a pack of cars fans out at the first crossing.
   bool odd = policeCarNo % 2 != 0;
-  float side = odd ? 1.0f : -1.0f;
+  float side = LaneSide();
   Vec3 position = GetTransform().Position();
   bool alongZ = direction == Vec3::Forward() || direction == Vec3::Back();
   if (alongZ) {
@@ -222,13 +224,40 @@ void PoliceCarController::Update() {
     if (currPathUpdateInterval > 0) currPathUpdateInterval -= Time::DeltaTime();
     if (currPathUpdateInterval <= 0 && !isFindingPath) chasingPathUpdater = StartRoutine(UpdateChasingPath());
   }
-  if (chasingType == ChasingType::BehindChasing) StuckHandling();
+  // Forecasting cars get stuck too (held up at a crossing they reached before the player's first
+  // turn, or by another car) and have no other way out: they escape the same way.
+  if (chasingType == ChasingType::BehindChasing || chasingType == ChasingType::ForecastChasing) StuckHandling();
   if (IsInAnimation()) turnAnim->UpdateAnimation();
 }
 
 void PoliceCarController::FixedUpdate() {
   if (isPaused || isPlayerCaught) return;
+  CheckBlockChange();
   MoveStraight(didFirstTurn ? maxSpeed : startSpeed);
+  if (throttle > 0 && !IsInAnimation()) KeepLane();
+}
+
+float PoliceCarController::LaneSide() const { return policeCarNo % 2 != 0 ? 1.0f : -1.0f; }
+
+void PoliceCarController::KeepLane() {
+  // A turn's arc depends on the car's speed, so it ends a little off the car's line; steered back
+  // gently, the car never scrapes along the buildings and catches on a corner.
+  const LevelMap* map = levelMap.Get();
+  int axis = GridDirection::IndexOf(carDirection);
+  if (!map || !currBlock || axis < 0 || movingDirection != carDirection) return;
+  Vec3 centre = map->GetMapCellPosition(location());
+  Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  bool alongZ = axis < 2;
+  float& lateral = alongZ ? p.x : p.z;
+  // Of the two lines positionOffset either side of the centre line, the nearer one.
+  float line = alongZ ? centre.x : centre.z;
+  float target = lateral >= line ? line + positionOffset : line - positionOffset;
+  float step = LANE_KEEPING_SPEED * Time::FixedDeltaTime();
+  float error = target - lateral;
+  if (std::fabs(error) < 1e-4f) return;
+  lateral += error > step ? step : (error < -step ? -step : error);
+  t.SetPosition(p);
 }
 
 void PoliceCarController::LateUpdate() {
@@ -249,6 +278,8 @@ void PoliceCarController::StuckHandling() {
   // movingDirection is a grid direction here up to rounding (no turn runs); snapping keeps the
   // turn's angle table from refusing a vector a hair off the grid.
   Vec3 heading = Utility::ClampDirectionVector2(movingDirection);
+  // The escape leaves any plan behind; the car chases behind until the next one.
+  isChasingOn = false;
   if (currBlock && currBlock->HasTurningPoint()) {
     std::optional<TurnInfo> closest =
         GetClosestTurnDirection(movingDirection, *currBlock, levelSceneManager->GetPlayerMapCoordinates());
@@ -289,11 +320,20 @@ void PoliceCarController::TurnNearestPlayer(bool skipOnPlayersCell) {
   StartTurn(location(), carDirection, closest->direction);
 }
 
+void PoliceCarController::FirstTurn() {
+  // Towards the car's own side when that side is open, else towards the other; a crossing open
+  // on neither side is driven straight through. A turn into a closed side would push the car
+  // into a building for good.
+  Vec3 sense = firstTurnDirection;
+  if (!currBlock->CanTurn(carDirection, sense)) sense = -firstTurnDirection;
+  if (!currBlock->CanTurn(carDirection, sense)) return;
+  StartTurnSense(location(), carDirection, sense);
+}
+
 void PoliceCarController::BehindChasing() {
   if (!currBlock || !currBlock->HasTurningPoint()) return;
   if (!didFirstTurn) {
-    Vec3 sense = currBlock->CanTurn(carDirection, firstTurnDirection) ? firstTurnDirection : -firstTurnDirection;
-    StartTurnSense(location(), carDirection, sense);
+    FirstTurn();
     return;
   }
   TurnNearestPlayer(true);
@@ -323,7 +363,7 @@ void PoliceCarController::ForecastChasing() {
   }
   if (!currBlock || !currBlock->HasTurningPoint()) return;
   if (!didFirstTurn) {
-    StartTurnSense(location(), carDirection, firstTurnDirection);
+    FirstTurn();
     return;
   }
   TurnNearestPlayer(false);
@@ -368,11 +408,23 @@ Routine PoliceCarController::UpdateChasingPath() {
 void PoliceCarController::OnTriggerEnter(Collider& other) {
   CarController::OnTriggerEnter(other);
   GameObject* object = other.GetGameObject();
-  if (!object->CompareTag("Road") && !object->CompareTag("TurningPoint")) return;
-  MapBlock* block = object->GetComponentInParent<MapBlock>();
-  // A car never drives back into the cell it has just left; such an enter is the late report of
-  // the start cell, which can arrive in the same step as the next cell's and after it.
-  if (!block || block == currBlock.Get() || block == prevBlock.Get()) return;
+  if (object->CompareTag("Road") || object->CompareTag("TurningPoint")) CheckBlockChange();
+}
+
+MapBlock* PoliceCarController::BlockUnderFront() const {
+  const LevelMap* map = levelMap.Get();
+  Vec2i coords;
+  if (!map || !map->TryGetMapCoordinates(FrontEndPosition(), coords)) return nullptr;
+  MapBlock* block = map->GetMapCell(coords)->mapBlock.Get();
+  return block && block->blockType == MapBlockType::Road ? block : nullptr;
+}
+
+void PoliceCarController::CheckBlockChange() {
+  // The car has entered a new cell when its front has: a road trigger also reports the cell
+  // beside the lane that a corner grazes, the cell behind that the tail swings into in a turn,
+  // and the start cell late, all of which would turn carDirection the wrong way.
+  MapBlock* block = BlockUnderFront();
+  if (!block || block == currBlock.Get()) return;
   prevBlock = currBlock;
   currBlock = block;
   ConsiderCarDirectionChange();

@@ -39,6 +39,8 @@ class PoliceCarController : public CarController {
   /// Pitch range of the sirens, so that a pack of cars does not wail in unison.
   static constexpr float SIREN_MIN_PITCH = 0.9f;
   static constexpr float SIREN_MAX_PITCH = 1.2f;
+  /// World units per second at which a car drifts back onto its line after a turn.
+  static constexpr float LANE_KEEPING_SPEED = 0.8f;
 
   /// Car n plays clip n modulo the count.
   std::vector<AudioClipPtr> sirenAudioClips;
@@ -115,10 +117,22 @@ class PoliceCarController : public CarController {
  private:
   /// Whether the chase is on: a level scene, a player who has made its first turn, no catch.
   bool ChaseOn() const;
+  /// The road block under the car's front end, or nullptr.
+  MapBlock* BlockUnderFront() const;
+  /// When the car's front has entered another road cell: the block change and the chase
+  /// decision there. Run in every physics step and on every road trigger contact.
+  void CheckBlockChange();
   void PlaceBesideLane(const Vec3& direction);
+  /// +1 for odd cars (beside the lane towards +x, or -z), -1 for even ones.
+  float LaneSide() const;
+  /// Brings the car back to the nearer of its two lines, positionOffset either side of the
+  /// road's centre line.
+  void KeepLane();
   void StuckHandling();
   void BehindChasing();
   void ForecastChasing();
+  /// The first turn, at the first crossing after the player's first turn.
+  void FirstTurn();
   /// At an intersection, turns towards the exit nearest the player's cell (straight on when that
   /// is straight ahead), completing a turn still running.
   void TurnNearestPlayer(bool skipOnPlayersCell);

@@ -21,7 +21,9 @@ constexpr float WHEEL_DIAMETER = 0.38f;
 constexpr float WHEEL_WIDTH = 0.16f;
 constexpr float WHEEL_TRACK = 0.43f;  // half the distance between the left and right wheels
 constexpr float WHEEL_BASE = 0.56f;   // half the distance between the front and rear axles
-constexpr Vec3 COLLIDER_SIZE{0.88f, 1.0f, 1.8f};
+// The collider is a little smaller than the body that is drawn (as the player's is), so that a
+// turn through a crossing walled in by buildings never grazes their corners.
+constexpr Vec3 COLLIDER_SIZE{0.76f, 1.0f, 1.5f};
 
 MaterialPtr TyreMaterial() {
   static MaterialPtr material = Material::Create("PoliceTyre", Color::FromHex(0x1b1b1d));

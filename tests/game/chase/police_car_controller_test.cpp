@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -166,6 +167,69 @@ TEST(PoliceCarChaseTest, AmbushAndPatrolCarsDriveStraightOnAndNeverTurn) {
   }
 }
 
+TEST(PoliceCarChaseTest, AFirstTurnToAClosedSideGoesToTheOtherSideOrStraightOn) {
+  struct Case {
+    ChasingType type;
+    Vec2i start;
+    Vec2i crossing;
+    bool closeBothSides;
+    Vec3 expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {ChasingType::BehindChasing, {1, 4}, {1, 1}, false, R, "behind: the corner is closed on its left"},
+      {ChasingType::ForecastChasing, {1, 4}, {1, 1}, false, R, "forecast: the same, not into the wall"},
+      {ChasingType::ForecastChasing, {5, 8}, {5, 5}, false, L, "its own side is open"},
+      {ChasingType::ForecastChasing, {5, 8}, {5, 5}, true, F, "no side open: straight on"},
+      {ChasingType::BehindChasing, {5, 8}, {5, 5}, true, F, "no side open: straight on"},
+  };
+  for (const Case& c : cases) {
+    ChaseHarness h("town", {13, 13}, F, [&](LevelMapConfig& config) {
+      if (c.closeBothSides) test::SetChaseTurningPoint(config, c.crossing, {F, B});
+    });
+    h.scripted->Park();
+    PoliceCarController* car = h.AddPolice(0, c.type, c.start, F);  // car 0 first turns Left
+    DriveInto(h, *car, c.crossing);
+    EXPECT_EQ(c.expected, Intent(*car)) << c.why;
+  }
+}
+
+TEST(PoliceCarChaseTest, ACarThatReachedACrossingBeforeThePlayersFirstTurnEscapesTowardsThePlayer) {
+  for (ChasingType type : {ChasingType::BehindChasing, ChasingType::ForecastChasing}) {
+    ChaseHarness h("town", {9, 1}, F);
+    h.scripted->Park();
+    h.scripted->didFirstTurn = false;
+    PoliceCarController* car = h.AddPolice(0, type, {5, 4}, F);
+    DriveInto(h, *car, {5, 1});
+    h.RunSeconds(1);  // against the wall beyond the T, no decision taken
+    EXPECT_FALSE(car->IsInAnimation());
+    h.scripted->didFirstTurn = true;
+    ASSERT_TRUE(h.RunUntil([&] { return car->IsInAnimation(); }, car->STUCK_DECISION_INTERVAL + 0.5f));
+    EXPECT_EQ(R, Intent(*car));  // towards the player on (9, 1)
+    ASSERT_TRUE(h.RunUntil([&] { return car->location() == Vec2i(8, 1); }, 4));
+  }
+}
+
+TEST(PoliceCarChaseTest, AfterATurnTheCarDriftsBackOntoItsLine) {
+  struct Case {
+    int carNo;
+    float speed;  // slow cars end their turns far from the line
+  };
+  for (const Case& c : {Case{0, 2.2f}, Case{1, 2.2f}, Case{0, 5.5f}, Case{1, 5.5f}}) {
+    ChaseHarness h("town", {13, 13}, F);
+    h.scripted->Park();
+    PoliceCarController* car = h.AddPolice(c.carNo, ChasingType::BehindChasing, {5, 9}, F, c.speed);
+    DriveInto(h, *car, {5, 5});
+    ASSERT_TRUE(h.RunUntil([&] { return !car->IsInAnimation(); }, 2));
+    Vec3 heading = car->carDirection;
+    ASSERT_TRUE(heading == L || heading == R);
+    // On to the last cell before the next crossing, without catching on a corner on the way.
+    DriveInto(h, *car, heading == L ? Vec2i(2, 5) : Vec2i(8, 5), 3);
+    float off = car->GetTransform().Position().z - h.map->GetMapCellPosition({5, 5}).z;
+    EXPECT_NEAR(car->positionOffset, std::fabs(off), 0.01f) << "car " << c.carNo << " at speed " << c.speed;
+  }
+}
+
 // Behind chasing --------------------------------------------------------------------------------
 
 TEST(PoliceCarChaseTest, BehindChasingTakesTheExitNearestThePlayerLeftFirstOnTies) {
@@ -235,6 +299,7 @@ TEST(PoliceCarForecastTest, APlanIsSkippedWhenTheCrossingAheadIsClosedAndRetried
   h.scripted->Park();
   PoliceCarController* car = h.AddPolice(0, ChasingType::ForecastChasing, {5, 2}, F);
   car->throttle = 0;
+  car->STUCK_DECISION_INTERVAL = 1000;  // standing still on purpose
   car->didFirstTurn = true;
   h.RunFrames(1);
   car->currPathUpdateInterval = 0;
