@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
       {"difficulty", "Difficulty of the run: easy, normal, hard or extreme", {"easy", "normal", "hard", "extreme"}},
       {"map", "Map file for the developer scenes, for example DesertMap_01.csv", {}},
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
+      {"autoturn",
+       "Developer scenes turn by themselves: DriveTest in every turn zone, TurnTest every 1.5 s",
+       {"on", "off"}},
   };
   mr::ParseResult parsed = mr::ParseCommandLine(argc, argv, game.flags);
   if (parsed.exitCode) return *parsed.exitCode;

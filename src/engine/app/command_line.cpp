@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <sstream>
 
@@ -10,8 +9,7 @@ namespace mr {
 ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>& gameFlags) {
   ParseResult result;
   RunOptions& o = result.options;
-  CLI::App app{"Mirage Run: a desert chase. Tap left or right at the crossings and outrun the police.",
-               "mirage-run"};
+  CLI::App app{"Mirage Run: a desert chase. Tap left or right at the crossings and outrun the police.", "mirage-run"};
   app.option_defaults()->always_capture_default();
   app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as possible, then print a summary");
   app.add_option("--seconds", o.seconds, "End the run after this many seconds of game time")
@@ -33,7 +31,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>&
         }
         return "";
       });
-  CLI::Option* shot = app.add_option("--screenshot", o.screenshot, "Save the frame shown at --at seconds as a PNG, then exit");
+  CLI::Option* shot =
+      app.add_option("--screenshot", o.screenshot, "Save the frame shown at --at seconds as a PNG, then exit");
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);

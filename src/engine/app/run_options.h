@@ -11,7 +11,7 @@ namespace mr {
 
 /// A flag that the game adds to the command line (for example --difficulty).
 struct GameFlag {
-  std::string name;                  // without the leading dashes
+  std::string name;  // without the leading dashes
   std::string help;
   std::vector<std::string> choices;  // allowed values; empty means any
   bool integer = false;              // value must be an integer in [minValue, maxValue]

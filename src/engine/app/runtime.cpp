@@ -1,16 +1,20 @@
 #include "engine/app/runtime.h"
 
-#include <epoxy/gl.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
-#include "engine/anim/animation_system.h"
+#include "engine/app/engine_systems.h"
+#include "engine/app/frame_stats.h"
 #include "engine/app/sdl_window.h"
+#include "engine/app/window_input.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -23,6 +27,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
@@ -38,7 +43,8 @@ std::string SummaryLine(const Engine& engine, double wallSeconds) {
   std::string line = "summary: frames=" + std::to_string(engine.FrameCount()) +
                      " game_seconds=" + Format::F(engine.GameTime(), 2) + " wall_seconds=" + Format::F(wallSeconds, 3) +
                      " errors=" + std::to_string(Log::ErrorCount());
-  for (const auto& [key, value] : engine.SummaryValues()) line += " " + key + "=" + value;
+  for (const auto& [key, value] : engine.SummaryValues())
+    line += " " + key + "=" + value;
   return line;
 }
 
@@ -46,19 +52,35 @@ namespace {
 
 constexpr float FIXED_FRAME = 1.0f / 60.0f;
 
-int RunHeadless(Engine& engine, const RunOptions& options) {
+const RenderStats& LastRenderStats(Engine& engine) {
+  static const RenderStats none;
+  RenderSystem* render = engine.GetSystem<RenderSystem>();
+  return render ? render->LastFrameStats() : none;
+}
+
+int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats) {
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
   // Frames are counted in unscaled time, so a paused game (time scale 0) still ends.
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
-  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame(FIXED_FRAME);
+  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    double start = WallSeconds();
+    engine.RunFrame(FIXED_FRAME);
+    double now = WallSeconds();
+    stats.AddFrame(now, now - start, LastRenderStats(engine));
+  }
   return 0;
 }
 
-bool SaveScreenshot(const SdlWindow& window, const std::string& path) {
+bool SaveScreenshot(Engine& engine, const std::string& path) {
+  RenderSystem* render = engine.GetSystem<RenderSystem>();
+  std::vector<uint8_t> pixels;
   int w = 0, h = 0;
-  std::vector<uint8_t> pixels = window.ReadPixels(&w, &h);
+  if (!render || !render->Backend().CaptureFrame(pixels, w, h)) {
+    std::cerr << "mirage-run: no frame was drawn to save as " << path << "\n";
+    return false;
+  }
   if (!WritePng(path, pixels, w, h)) {
-    Log::Error("cannot write the screenshot " + path);
+    std::cerr << "mirage-run: cannot write the screenshot " << path << "\n";
     return false;
   }
   Log::Info("screenshot saved to " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
@@ -67,50 +89,57 @@ bool SaveScreenshot(const SdlWindow& window, const std::string& path) {
 
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
-int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock) {
-  bool running = true;
-  WindowEvents events;
-  events.quit = [&] { running = false; };
-  events.focus = [](bool focused) { Application::SetFocused(focused); };
-  events.minimise = [](bool minimised) { Application::SetPaused(minimised); };
-  events.resize = [](int w, int h) { Device::SetScreenSize(w, h); };
+int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
+  bool running = true, minimised = false;
+  WindowEvents events = ConnectWindowEvents(engine, running, minimised);
   Device::SetScreenSize(window.Width(), window.Height());
+  // Without vsync (or with a driver that ignores it) the loop sleeps to the display's rate.
+  const double period = 1.0 / (window.RefreshRate() + 2.0);
 
   double last = WallSeconds();
-  double statsStart = last;
-  long statsFrames = 0;
-  double statsWork = 0;
   while (running && !engine.QuitRequested()) {
+    if (minimised && !Application::RunInBackground() && !fixedClock) {
+      window.WaitEvents(events, 100);
+      last = WallSeconds();  // the time spent minimised is not a frame
+      continue;
+    }
     double frameStart = WallSeconds();
     window.PumpEvents(events);
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
-    // The desert's sand colour behind everything the cameras draw.
-    glClearColor(0.87f, 0.74f, 0.52f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     engine.RunFrame(dt);
     if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
-      return SaveScreenshot(window, options.screenshot) ? 0 : 1;
+      return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();
-    double work = WallSeconds() - frameStart;
-    statsWork += work;
-    ++statsFrames;
-    if (options.stats && WallSeconds() - statsStart >= 1.0) {
-      double span = WallSeconds() - statsStart;
-      std::printf("stats: fps=%.1f frame_ms=%.2f\n", statsFrames / span, 1000.0 * statsWork / statsFrames);
+    double now = WallSeconds();
+    stats.AddFrame(now, now - frameStart, LastRenderStats(engine));
+    if (options.stats) {
+      std::string line = stats.TakeReport(now);
+      if (!line.empty()) std::printf("%s\n", line.c_str());
       std::fflush(stdout);
-      statsStart = WallSeconds();
-      statsFrames = 0;
-      statsWork = 0;
     }
     if (options.seconds > 0 && engine.UnscaledTime() >= options.seconds) break;
-    if (!window.HasVsync() && !fixedClock) {
-      double wait = FIXED_FRAME - (WallSeconds() - frameStart);
+    if (!fixedClock) {
+      double wait = period - (WallSeconds() - frameStart);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
   }
   return 0;
+}
+
+/// The sound card backend for a windowed run, or the null one (with a line saying why).
+std::unique_ptr<AudioBackend> ChooseAudio(bool windowed) {
+  if (!windowed) return std::make_unique<NullAudioBackend>();
+  if (OpenAlAudioBackend::ChooseNullDriverIfNoDevice()) Log::Info("no sound device found: sound plays silently");
+  std::string error;
+  std::unique_ptr<OpenAlAudioBackend> openal = OpenAlAudioBackend::Create(&error);
+  if (!openal) {
+    Log::Info(error + ": sound plays silently");
+    return std::make_unique<NullAudioBackend>();
+  }
+  Log::Debug("sound device: " + openal->DeviceName());
+  return openal;
 }
 
 }  // namespace
@@ -123,7 +152,8 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   } else {
     DataFolder::Locate("/proc/self/exe");
   }
-  for (const auto& [name, value] : options.gameFlags) LaunchOptions::Set(name, value);
+  for (const auto& [name, value] : options.gameFlags)
+    LaunchOptions::Set(name, value);
 
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   bool headless = options.headless || !hasDisplay;
@@ -158,28 +188,42 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   std::string saveDir = ResolveSaveDir(options.saveDir);
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
+  std::unique_ptr<RenderBackend> renderBackend;
+  if (window.IsOpen()) {
+    GlRenderBackend::Options glOptions;
+    glOptions.gles = window.IsGles();
+    glOptions.offscreen = headless;  // a hidden window has no picture of its own to read back
+    std::string error;
+    renderBackend = GlRenderBackend::Create(glOptions, &error);
+    if (!renderBackend) {
+      std::cerr << "mirage-run: " << error << "\n";
+      return 1;
+    }
+  }
+
   EngineOptions engineOptions;
   engineOptions.fixedClock = fixedClock;
   Engine engine(engineOptions);
-  // Contacts in the physics steps, input before Update (taps reach Update), animation after
-  // Update, then audio and rendering.
+  // Contacts in the physics steps come first; then input, animation, audio and rendering.
   engine.AddSystem(std::make_unique<PhysicsWorld>());
-  engine.AddSystem(std::make_unique<InputSystem>());
-  engine.AddSystem(std::make_unique<AnimationSystem>());
-  engine.AddSystem(std::make_unique<AudioSystem>());
-  engine.AddSystem(std::make_unique<RenderSystem>());
+  // Sound follows game time exactly in headless and screenshot runs: the null backend.
+  InstallEngineSystems(engine, std::move(renderBackend), ChooseAudio(window.IsOpen() && !fixedClock));
   game.registerScenes(engine);
   std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
   if (!engine.HasScene(scene)) {
     std::string names;
-    for (const std::string& n : engine.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+    for (const std::string& n : engine.SceneNames())
+      names += (names.empty() ? "" : ", ") + n;
     std::cerr << "mirage-run: unknown scene \"" << scene << "\"; scenes: " << names << "\n";
     return 2;
   }
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
   engine.LoadScene(scene);
-  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock) : RunHeadless(engine, options);
+  FrameStats stats;
+  int status =
+      window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, stats) : RunHeadless(engine, options, stats);
   engine.NotifyQuit();
+  if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;
   return status;
 }

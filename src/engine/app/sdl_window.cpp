@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -54,6 +55,12 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool useGl
   return true;
 }
 
+bool SdlWindow::SetVsync(bool on) {
+  if (!window) return false;
+  vsync = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+  return vsync == on;
+}
+
 int SdlWindow::Width() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(Win(window), &w, &h);
@@ -74,71 +81,166 @@ std::string SdlWindow::RendererName() const {
   return out;
 }
 
-void SdlWindow::PumpEvents(const WindowEvents& ev) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        if (ev.quit) ev.quit();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.pointerDown) ev.pointerDown(e.button.button, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.pointerUp) ev.pointerUp(e.button.button, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (ev.pointerMove) ev.pointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (ev.key) ev.key(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (ev.focus) ev.focus(true);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (ev.focus) ev.focus(false);
-            break;
-          case SDL_WINDOWEVENT_MINIMIZED:
-            if (ev.minimise) ev.minimise(true);
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-            if (ev.minimise) ev.minimise(false);
-            break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (ev.resize) ev.resize(Width(), Height());
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        break;
-    }
+Key SdlWindow::KeyFromSdl(int keycode) {
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (keycode - SDLK_a));
+  if (keycode >= SDLK_0 && keycode <= SDLK_9) {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (keycode - SDLK_0));
   }
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (keycode - SDLK_F1));
+  }
+  switch (keycode) {
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    default:
+      return Key::Unknown;
+  }
+}
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window ? SDL_GetWindowDisplayIndex(Win(window)) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 24) {
+    return mode.refresh_rate;
+  }
+  return 60;
+}
+
+void SdlWindow::Dispatch(const void* raw, const WindowEvents& ev) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  // Window coordinates (top-left origin, in screen points) to drawable pixels from the bottom.
+  auto toScreen = [this](int x, int y, float* sx, float* sy) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(Win(window), &ww, &wh);
+    float scaleX = ww > 0 ? static_cast<float>(Width()) / static_cast<float>(ww) : 1.0f;
+    float scaleY = wh > 0 ? static_cast<float>(Height()) / static_cast<float>(wh) : 1.0f;
+    *sx = (static_cast<float>(x) + 0.5f) * scaleX;
+    *sy = static_cast<float>(Height()) - (static_cast<float>(y) + 0.5f) * scaleY;
+  };
+  float x = 0, y = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      if (ev.quit) ev.quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      toScreen(e.button.x, e.button.y, &x, &y);
+      if (e.type == SDL_MOUSEBUTTONDOWN && ev.pointerDown) ev.pointerDown(e.button.button, x, y);
+      if (e.type == SDL_MOUSEBUTTONUP && ev.pointerUp) ev.pointerUp(e.button.button, x, y);
+      break;
+    case SDL_MOUSEMOTION:
+      toScreen(e.motion.x, e.motion.y, &x, &y);
+      if (ev.pointerMove) ev.pointerMove(x, y);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_AC_BACK) {
+        if (e.type == SDL_KEYDOWN && ev.back) ev.back();
+      } else if (ev.key) {
+        ev.key(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (ev.focus) ev.focus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (ev.focus) ev.focus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (ev.minimise) ev.minimise(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (ev.minimise) ev.minimise(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (ev.resize) ev.resize(Width(), Height());
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::PumpEvents(const WindowEvents& events) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    Dispatch(&e, events);
+}
+
+void SdlWindow::WaitEvents(const WindowEvents& events, int timeoutMs) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) Dispatch(&e, events);
+  PumpEvents(events);
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(Win(window)); }
 
-std::vector<uint8_t> SdlWindow::ReadPixels(int* width, int* height) const {
-  int w = Width(), h = Height();
-  std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  // GL rows run bottom to top; PNG rows top to bottom.
-  std::vector<uint8_t> flipped(pixels.size());
-  size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(pixels.begin() + static_cast<long>(row * static_cast<size_t>(h - 1 - y)), row,
-                flipped.begin() + static_cast<long>(row * static_cast<size_t>(y)));
-  }
-  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window is opaque
-  *width = w;
-  *height = h;
-  return flipped;
+void SdlWindow::PushClick(float x, float y) {
+  if (!window) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(Win(window), &ww, &wh);
+  float scaleX = Width() > 0 ? static_cast<float>(ww) / static_cast<float>(Width()) : 1.0f;
+  float scaleY = Height() > 0 ? static_cast<float>(wh) / static_cast<float>(Height()) : 1.0f;
+  SDL_Event e{};
+  e.button.windowID = SDL_GetWindowID(Win(window));
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(x * scaleX);
+  e.button.y = static_cast<int>((static_cast<float>(Height()) - y) * scaleY);
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void SdlWindow::PushFocus(bool focused) {
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(Win(window));
+  e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+}
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!data) return false;
+  rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(data);
+  return true;
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {

@@ -8,15 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/key.h"
+
 namespace mr {
 
-/// What the event pump reports, in window pixels (origin top left).
+/// What the event pump reports. Pointer positions are in drawable pixels with the origin at the
+/// bottom-left, as the engine's screen points; a touch arrives as the primary pointer (button 1).
 struct WindowEvents {
   std::function<void(int button, float x, float y)> pointerDown;
   std::function<void(int button, float x, float y)> pointerUp;
   std::function<void(float x, float y)> pointerMove;
-  /// SDL key names ("Left", "Right", "Escape", "Space", "A", ...).
-  std::function<void(const std::string& key, bool down, bool repeat)> key;
+  /// Keys the game knows (others arrive as Key::Unknown and are best ignored).
+  std::function<void(Key key, bool down, bool repeat)> key;
+  /// The phone's back button.
+  std::function<void()> back;
   std::function<void(bool focused)> focus;
   std::function<void(bool minimised)> minimise;
   std::function<void(int width, int height)> resize;
@@ -39,22 +44,37 @@ class SdlWindow {
   int Height() const;
   /// True when the swap waits for the display's refresh (otherwise the runtime caps the rate).
   bool HasVsync() const { return vsync; }
+  /// Asks for swaps that wait for the display (or not: benchmarks measure the frame alone).
+  bool SetVsync(bool on);
   bool IsGles() const { return gles; }
   std::string RendererName() const;
 
   void PumpEvents(const WindowEvents& events);
+  /// Sleeps until an event arrives or the time runs out, then pumps (a minimised window).
+  void WaitEvents(const WindowEvents& events, int timeoutMs);
+  /// The display's refresh rate in Hz (60 when unknown).
+  int RefreshRate() const;
+  /// Maps an SDL key code to the game's keys.
+  static Key KeyFromSdl(int keycode);
   void Swap();
-  /// The current back buffer as RGBA rows from top to bottom.
-  std::vector<uint8_t> ReadPixels(int* width, int* height) const;
+
+  /// Queues a press and release of the primary button at a drawable pixel (origin bottom-left)
+  /// as if the mouse did it: they go through the same pump as real events (tests).
+  void PushClick(float x, float y);
+  /// Queues a focus change of the window as the desktop would send it (tests).
+  void PushFocus(bool focused);
 
  private:
-  void* window = nullptr;   // SDL_Window*
-  void* context = nullptr;  // SDL_GLContext
+  void* window = nullptr;                                        // SDL_Window*
+  void* context = nullptr;                                       // SDL_GLContext
+  void Dispatch(const void* event, const WindowEvents& events);  // one SDL_Event
   bool vsync = false;
   bool gles = false;
 };
 
 /// Writes RGBA pixels (rows top to bottom) as a PNG file; false when it cannot be written.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+/// Reads a PNG file as RGBA rows from the top; false when it is missing or not an image.
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
 
 }  // namespace mr

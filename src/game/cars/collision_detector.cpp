@@ -13,7 +13,12 @@ void CollisionDetector::OnCollisionEnter(const Collision& collision) {
   if (!Log::DebugEnabled()) return;
   std::string line = "collision " + GetGameObject()->Tag() + " / " +
                      (collision.gameObject ? collision.gameObject->Tag() : std::string("none"));
-  if (!collision.contacts.empty()) line += " normal " + Format::Vector(collision.contacts[0].normal, 3);
+  if (!collision.contacts.empty()) {
+    line += " normal " + Format::Vector(collision.contacts[0].normal, 3) + " at " +
+            Format::Vector(collision.contacts[0].point, 2);
+  }
+  line += " from " + Format::Vector(GetTransform().Position(), 2) + " heading " +
+          Format::F(GetTransform().EulerAngles().y, 1);
   Log::Debug(line);
 }
 

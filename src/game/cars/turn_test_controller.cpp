@@ -10,7 +10,10 @@ namespace mr {
 void TurnTestController::Start() {
   carPhysicsBody = GetGameObject()->GetComponent<PhysicsBody>();
   if (PhysicsBody* body = carPhysicsBody.Get()) body->SetFreezeRotation(true);
-  SetCarDirection(GetTransform().Forward(), true);
+  // A turned transform's forward vector can lie an ulp outside the unit range, which the
+  // direction check would refuse.
+  Vec3 forward = GetTransform().Forward();
+  SetCarDirection({Clamp(forward.x, -1, 1), Clamp(forward.y, -1, 1), Clamp(forward.z, -1, 1)}, true);
   driftTurnAnim = std::make_unique<CarAnimation_DriftTurn>(*this);
 }
 

@@ -119,7 +119,8 @@ std::vector<std::string> DecorationTemplateNames() { return {std::begin(DECORATI
 
 std::vector<TemplateInfo> DecorationTemplateInfos() {
   std::vector<TemplateInfo> infos;
-  for (const char* name : DECORATIONS) infos.push_back({ItemType::Decoration, name, DecorationTemplate(name)});
+  for (const char* name : DECORATIONS)
+    infos.push_back({ItemType::Decoration, name, DecorationTemplate(name)});
   return infos;
 }
 

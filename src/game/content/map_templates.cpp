@@ -207,7 +207,8 @@ Prefab MapGeneratorTemplate() {
       Vec2i size{static_cast<int32_t>(static_cast<float>(cells.x) * U),
                  static_cast<int32_t>(static_cast<float>(cells.y) * U)};
       std::vector<Prefab> looks;
-      for (const BuildingStyle& s : StylesFor(cells)) looks.push_back(BuildingTemplate(s.style, cells, s.height));
+      for (const BuildingStyle& s : StylesFor(cells))
+        looks.push_back(BuildingTemplate(s.style, cells, s.height));
       std::vector<Vec2i> sizes{size};
       if (size.x != size.y) sizes.push_back({size.y, size.x});
       addHolder("Buildings_" + SizeName(size), MapBlockType::Block, std::move(looks), std::move(sizes));

@@ -2,10 +2,16 @@
 
 #include "engine/core/engine.h"
 #include "game/content/demo_scene.h"
+#include "game/content/drive_test_scene.h"
+#include "game/content/turn_test_scene.h"
 
 namespace mr {
 
-void RegisterGameScenes(Engine& engine) { RegisterDemoScenes(engine); }
+void RegisterGameScenes(Engine& engine) {
+  RegisterDemoScenes(engine);
+  RegisterDriveTestScene(engine);
+  RegisterTurnTestScene(engine);
+}
 
 const char* DefaultSceneName() { return "Demo"; }
 

@@ -185,7 +185,8 @@ TEST_F(LifecycleTest, AnErrorAbandonsOnlyItsOwnCallback) {
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndTimeScale) {
   Recorder* r = MakeRecorder("r");
   calls.clear();
-  for (int i = 0; i < 60; ++i) engine.RunFrame(1 / 60.0f);
+  for (int i = 0; i < 60; ++i)
+    engine.RunFrame(1 / 60.0f);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.FixedUpdate"), 50);
   EXPECT_NEAR(engine.GameTime(), 1.0f, 1e-4f);
   engine.SetTimeScale(0);

@@ -21,7 +21,8 @@ struct Host : Behaviour {};
 class RoutineTest : public ::testing::Test {
  protected:
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
+    for (int i = 0; i < n; ++i)
+      engine.RunFrame(FRAME);
   }
   Engine engine;
   Host* host = GameObject::Create("host")->AddComponent<Host>();

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/vec_expect.h"
-
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "support/vec_expect.h"
 
 namespace mr {
 namespace {

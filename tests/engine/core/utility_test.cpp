@@ -32,15 +32,18 @@ TEST(FormatTest, NumbersAsTheGameShowsThem) {
       {Format::Vector({1, -2.25f, 3}), "(1.0, -2.3, 3.0)"},
       {Format::Coords(3, -1), "(3, -1)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.actual, c.expected);
 }
 
 TEST(RandomTest, SeedReproducesTheSequenceAndRangesHoldTheirBounds) {
   Random::Seed(42);
   std::vector<int> first;
-  for (int i = 0; i < 20; ++i) first.push_back(Random::Range(0, 1000));
+  for (int i = 0; i < 20; ++i)
+    first.push_back(Random::Range(0, 1000));
   Random::Seed(42);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(0, 1000), first[i]);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(Random::Range(0, 1000), first[i]);
 
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {

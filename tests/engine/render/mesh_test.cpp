@@ -63,9 +63,11 @@ TEST(MeshPrimitivesTest, TheSameShapeIsOneSharedMesh) {
 TEST(MeshPrimitivesTest, QuadAndDiscFaceTheUiCamera) {
   // The UI camera looks along +z, so UI shapes face -z.
   for (const MeshPtr& m : {MeshPrimitives::Quad(), MeshPrimitives::Disc()}) {
-    for (const Vertex& v : m->Vertices()) EXPECT_EQ(v.normal, Vec3(0, 0, -1)) << m->Name();
+    for (const Vertex& v : m->Vertices())
+      EXPECT_EQ(v.normal, Vec3(0, 0, -1)) << m->Name();
   }
-  for (const Vertex& v : MeshPrimitives::Plane()->Vertices()) EXPECT_EQ(v.normal, Vec3(0, 1, 0));
+  for (const Vertex& v : MeshPrimitives::Plane()->Vertices())
+    EXPECT_EQ(v.normal, Vec3(0, 1, 0));
 }
 
 TEST(MeshBuilderTest, PartsAreMovedPaintedAndSplitIntoSubMeshes) {
@@ -101,7 +103,8 @@ TEST(MeshTest, IndicesOutsideTheVerticesAreRepaired) {
   std::vector<Vertex> vertices(3);
   mesh.SetGeometry(vertices, {0, 1, 2, 0, 1, 99, 4});
   EXPECT_EQ(mesh.TriangleCount(0), 2u);  // the dangling seventh index is dropped
-  for (uint32_t i : mesh.Indices()) EXPECT_LT(i, 3u) << "index past the vertex list";
+  for (uint32_t i : mesh.Indices())
+    EXPECT_LT(i, 3u) << "index past the vertex list";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ class ParticleTest : public ::testing::Test {
     return ps;
   }
   void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60);
+    for (int i = 0; i < frames; ++i)
+      engine.RunFrame(1.0f / 60);
   }
   Engine engine;
 };
@@ -33,7 +34,8 @@ TEST_F(ParticleTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
   Run(90);
   // Steady state: rate x lifetime.
   EXPECT_NEAR(static_cast<float>(ps->ParticleCount()), 30.0f, 2.0f);
-  for (const Particle& p : ps->Particles()) EXPECT_LT(p.age, p.lifetime);
+  for (const Particle& p : ps->Particles())
+    EXPECT_LT(p.age, p.lifetime);
 }
 
 TEST_F(ParticleTest, StopLetsParticlesDieOutAndPauseFreezesThem) {
@@ -70,16 +72,19 @@ TEST_F(ParticleTest, AZeroTimeScaleFreezesTheSimulation) {
 TEST_F(ParticleTest, SimulationIsTheSameEveryRun) {
   auto run = [&](const std::string& name) {
     ParticleSystem* ps = Dust(name);
-    for (int i = 0; i < 40; ++i) ps->Simulate(1.0f / 60);
+    for (int i = 0; i < 40; ++i)
+      ps->Simulate(1.0f / 60);
     std::vector<Particle> out = ps->Particles();
     Destroy(ps->GetGameObject());
     return out;
   };
   std::vector<Particle> a = run("FrontLeft"), b = run("FrontLeft"), c = run("FrontRight");
   ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].velocity, b[i].velocity);
+  for (size_t i = 0; i < a.size(); ++i)
+    EXPECT_EQ(a[i].velocity, b[i].velocity);
   bool differs = false;
-  for (size_t i = 0; i < std::min(a.size(), c.size()); ++i) differs = differs || a[i].velocity != c[i].velocity;
+  for (size_t i = 0; i < std::min(a.size(), c.size()); ++i)
+    differs = differs || a[i].velocity != c[i].velocity;
   EXPECT_TRUE(differs) << "each wheel should get its own stream";
 }
 

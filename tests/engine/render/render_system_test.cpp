@@ -46,7 +46,8 @@ class RenderSystemTest : public ::testing::Test {
 
 TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialAreOneDrawCall) {
   MaterialPtr sand = Material::Create("Sand", Color(0.9f, 0.8f, 0.6f));
-  for (int i = 0; i < 50; ++i) Cube({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 5}, sand);
+  for (int i = 0; i < 50; ++i)
+    Cube({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 5}, sand);
   const RenderStats& s = Frame();
   EXPECT_EQ(s.drawCalls, 1u);
   EXPECT_EQ(s.batches, 1u);
@@ -60,7 +61,8 @@ TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialAreOneDrawCall) {
 
 TEST_F(RenderSystemTest, DifferentMaterialsAndMeshesSplitBatches) {
   MaterialPtr red = Material::Create("Red", Color::Red()), blue = Material::Create("Blue", Color::Blue());
-  for (int i = 0; i < 6; ++i) Cube({static_cast<float>(i) - 3, 0, 5}, i % 2 ? red : blue);
+  for (int i = 0; i < 6; ++i)
+    Cube({static_cast<float>(i) - 3, 0, 5}, i % 2 ? red : blue);
   Cube({0, 2, 5}, red, MeshPrimitives::Cylinder());
   const RenderStats& s = Frame();
   EXPECT_EQ(s.drawCalls, 3u);  // red boxes, blue boxes, red cylinder
@@ -197,7 +199,8 @@ TEST_F(RenderSystemTest, TextLinesAndParticlesAreCounted) {
   GameObject* p = GameObject::Create("Dust");
   p->transform.SetPosition({0, 0, 5});
   p->AddComponent<ParticleSystem>()->emissionRate = 60;
-  for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60);
+  for (int i = 0; i < 10; ++i)
+    engine.RunFrame(1.0f / 60);
   const RenderStats& s = render->LastFrameStats();
   EXPECT_EQ(s.textLabels, 2u);
   EXPECT_EQ(s.glyphs, 13u);  // "Score1,200" + "Lv3": spaces draw nothing

@@ -83,7 +83,8 @@ TEST_F(TextLabelTest, WrappingBreaksAtSpacesWithinTheWidth) {
   EXPECT_EQ(joined, "thepolicearecomingforyou");
   // The spaces where lines break are not drawn: one fewer space per extra line.
   size_t spaces = 0;
-  for (const TextGlyph& g : label->Glyphs()) spaces += g.codepoint == ' ' ? 1 : 0;
+  for (const TextGlyph& g : label->Glyphs())
+    spaces += g.codepoint == ' ' ? 1 : 0;
   EXPECT_EQ(spaces, 5u - (label->LineCount() - 1));
   // A word longer than the line is broken rather than lost.
   TextLabel* longWord = Label("Supercalifragilistic");
@@ -175,7 +176,8 @@ TEST(FontTest, AtlasHoldsCoverageForCommonCharacters) {
   EXPECT_GT(a->u1, a->u0);
   EXPECT_GT(a->box.y1, 0.5f);
   size_t lit = 0;
-  for (uint8_t c : atlas.coverage) lit += c > 128 ? 1 : 0;
+  for (uint8_t c : atlas.coverage)
+    lit += c > 128 ? 1 : 0;
   EXPECT_GT(lit, 1000u);
   EXPECT_EQ(atlas.Find(0x4E2D), atlas.Find('?'));  // not in the atlas: drawn as '?'
 }

@@ -1,0 +1,229 @@
+#include "engine/render/gl/gl_draw_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace mr {
+namespace {
+
+/// Opaque instances narrower than this on screen are not drawn.
+constexpr float SMALL_FEATURE_PIXELS = 0.75f;
+/// Casters thinner than this (world units) go without a shadow.
+constexpr float THIN_CASTER = 0.05f;
+
+/// The squared length of the longest axis of a world matrix: how big the instance is.
+float LongestAxis2(const Mat4& m) {
+  float x = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+  float y = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+  float z = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+  return std::max(x, std::max(y, z));
+}
+
+bool Keyword(const Material& m, const char* name) { return m.IsKeywordEnabled(name); }
+
+/// The instance's extents along its three axes, largest first.
+void Extents(const Mat4& m, const Vec3& meshSize, float out[3]) {
+  out[0] = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2]) * std::fabs(meshSize.x);
+  out[1] = std::sqrt(m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6]) * std::fabs(meshSize.y);
+  out[2] = std::sqrt(m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10]) * std::fabs(meshSize.z);
+  if (out[0] < out[1]) std::swap(out[0], out[1]);
+  if (out[1] < out[2]) std::swap(out[1], out[2]);
+  if (out[0] < out[1]) std::swap(out[0], out[1]);
+}
+
+}  // namespace
+
+bool GlDrawPlan::IsOpaque(const DrawBatch& b) {
+  const Material* m = b.material;
+  return m && b.queue <= RenderQueue::TRANSPARENT_THRESHOLD && m->ZWrite() && m->SrcBlend() == 1 && m->DstBlend() == 0;
+}
+
+bool GlDrawPlan::CanMerge(const DrawBatch& a, const DrawBatch& b) {
+  if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.queue != b.queue) return false;
+  const Material* x = a.material;
+  const Material* y = b.material;
+  if (!x || !y) return false;
+  if (x == y) return true;
+  if (x->GetShader() != y->GetShader() || x->GetTexture().get() != y->GetTexture().get()) return false;
+  if (x->SrcBlend() != y->SrcBlend() || x->DstBlend() != y->DstBlend() || x->ZWrite() != y->ZWrite()) return false;
+  bool alphaTest = Keyword(*x, "_ALPHATEST_ON");
+  if (alphaTest != Keyword(*y, "_ALPHATEST_ON")) return false;
+  if (alphaTest && x->GetFloat("_Cutoff") != y->GetFloat("_Cutoff")) return false;
+  return Keyword(*x, "_ALPHAPREMULTIPLY_ON") == Keyword(*y, "_ALPHAPREMULTIPLY_ON");
+}
+
+uint32_t GlDrawPlan::AppendInstances(const RenderFrame& frame, const DrawBatch& batch) {
+  uint32_t first = static_cast<uint32_t>(instances.size());
+  const Material* m = batch.material;
+  Color color = m ? m->GetColor() : Color::White();
+  Color emission = m && m->EmissionEnabled() ? m->GetEmissionColor() : Color::Black();
+  size_t end = std::min(frame.instances.size(), static_cast<size_t>(batch.firstInstance) + batch.instanceCount);
+  for (size_t i = batch.firstInstance; i < end; ++i)
+    instances.push_back({frame.instances[i], color, emission});
+  return first;
+}
+
+void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, GlCameraPlan& plan, bool shadows) {
+  plan.view = &view;
+  plan.steps.clear();
+  plan.texts.clear();
+  const auto& commands = view.commands;
+  auto validMesh = [&](const DrawCommand& c) {
+    if (c.kind != DrawKind::Mesh || c.index >= frame.batches.size()) return false;
+    const DrawBatch& b = frame.batches[c.index];
+    return b.mesh && b.material && b.instanceCount > 0 && b.subMesh < b.mesh->SubMeshCount();
+  };
+
+  // The opaque meshes at the head of the list, grouped by what can share a draw.
+  size_t n = 0;
+  groups.clear();
+  for (; n < commands.size(); ++n) {
+    const DrawCommand& c = commands[n];
+    if (c.kind != DrawKind::Mesh) break;
+    if (c.index >= frame.batches.size()) continue;
+    if (!IsOpaque(frame.batches[c.index])) break;
+    if (!validMesh(c)) continue;
+    const DrawBatch& b = frame.batches[c.index];
+    float largest = 0;
+    size_t end = std::min(frame.instances.size(), static_cast<size_t>(b.firstInstance) + b.instanceCount);
+    for (size_t i = b.firstInstance; i < end; ++i)
+      largest = std::max(largest, LongestAxis2(frame.instances[i]));
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return CanMerge(*g.batch, b); });
+    if (it == groups.end()) {
+      groups.push_back({&b, {&b}, largest});
+    } else {
+      it->members.push_back(&b);
+      it->largest = std::max(it->largest, largest);
+    }
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    if (a.batch->queue != b.batch->queue) return a.batch->queue < b.batch->queue;
+    return a.largest < b.largest;
+  });
+  const Vec3 forward(view.view(2, 0), view.view(2, 1), view.view(2, 2));
+  // Pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
+  const bool perspective = view.projection.m[11] != 0;
+  const float pixelScale = view.projection.m[5] * view.pixelRect.height * 0.5f;
+  for (const Group& g : groups) {
+    // Within a draw: small things first, near before far.
+    instanceScratch.clear();
+    for (const DrawBatch* b : g.members) {
+      size_t before = instances.size();
+      AppendInstances(frame, *b);
+      instanceScratch.insert(instanceScratch.end(), instances.begin() + static_cast<long>(before), instances.end());
+      instances.resize(before);
+    }
+    const Vec3 meshSize = g.batch->mesh->GetBounds().size;
+    sortScratch.clear();
+    for (uint32_t i = 0; i < instanceScratch.size(); ++i) {
+      const Mat4& m = instanceScratch[i].model;
+      float depth = Vec3::Dot(Vec3(m.m[12], m.m[13], m.m[14]) - view.position, forward);
+      // Things narrower than a pixel on screen (road dashes on the mini-map, far pebbles) are
+      // left out: they would only flicker, and every triangle costs the software renderer.
+      float extents[3];
+      Extents(m, meshSize, extents);
+      float onScreen = extents[1] * pixelScale / (perspective ? std::max(depth, 1e-3f) : 1.0f);
+      if (onScreen < SMALL_FEATURE_PIXELS && !(perspective && depth <= extents[0])) continue;
+      float bucket = std::floor(std::log2(std::max(LongestAxis2(m), 1e-6f)));
+      sortScratch.push_back({bucket, depth, i});
+    }
+    if (sortScratch.empty()) continue;
+    std::sort(sortScratch.begin(), sortScratch.end(), [](const Sortable& a, const Sortable& b) {
+      if (a.bucket != b.bucket) return a.bucket < b.bucket;
+      if (a.depth != b.depth) return a.depth < b.depth;
+      return a.index < b.index;
+    });
+    GlDrawStep step;
+    step.kind = GlStepKind::Mesh;
+    step.batch = g.batch;
+    step.first = static_cast<uint32_t>(instances.size());
+    step.count = static_cast<uint32_t>(sortScratch.size());
+    for (const Sortable& s : sortScratch)
+      instances.push_back(instanceScratch[s.index]);
+    plan.steps.push_back(step);
+  }
+  if (view.clearFlags == CameraClearFlags::Skybox) plan.steps.push_back({GlStepKind::Sky, nullptr, 0, 0});
+
+  // Everything else in the order given; neighbours that can share a draw do.
+  for (size_t i = n; i < commands.size(); ++i) {
+    const DrawCommand& c = commands[i];
+    GlDrawStep* last = plan.steps.empty() ? nullptr : &plan.steps.back();
+    switch (c.kind) {
+      case DrawKind::Mesh: {
+        if (!validMesh(c)) break;
+        const DrawBatch& b = frame.batches[c.index];
+        uint32_t first = AppendInstances(frame, b);
+        if (last && last->kind == GlStepKind::Mesh && last->first + last->count == first && CanMerge(*last->batch, b)) {
+          last->count += b.instanceCount;
+        } else {
+          plan.steps.push_back({GlStepKind::Mesh, &b, first, b.instanceCount});
+        }
+        break;
+      }
+      case DrawKind::Text:
+        if (c.index >= frame.texts.size()) break;
+        if (last && last->kind == GlStepKind::Text) {
+          ++last->count;
+        } else {
+          plan.steps.push_back({GlStepKind::Text, nullptr, static_cast<uint32_t>(plan.texts.size()), 1});
+        }
+        plan.texts.push_back(c.index);
+        break;
+      case DrawKind::Line:
+        if (c.index < frame.lines.size()) plan.steps.push_back({GlStepKind::Line, nullptr, c.index, 1});
+        break;
+      case DrawKind::Particles:
+        if (c.index < frame.particles.size()) plan.steps.push_back({GlStepKind::Particles, nullptr, c.index, 1});
+        break;
+    }
+  }
+
+  if (!shadows) return;
+  // Shadow casters: lit opaque meshes, grouped by mesh whatever their colour.
+  shadowSteps.clear();
+  std::vector<const DrawBatch*> casters;
+  for (const Group& g : groups) {
+    for (const DrawBatch* b : g.members) {
+      if (b->material->GetShader() == Shader::Standard && !Keyword(*b->material, "_ALPHATEST_ON")) {
+        casters.push_back(b);
+      }
+    }
+  }
+  std::stable_sort(casters.begin(), casters.end(), [](const DrawBatch* a, const DrawBatch* b) {
+    if (a->mesh != b->mesh) return a->mesh->Serial() < b->mesh->Serial();
+    return a->subMesh < b->subMesh;
+  });
+  for (const DrawBatch* b : casters) {
+    // Paper-thin things (road surfaces, markings, decals) cast no shadow worth drawing.
+    const Vec3 meshSize = b->mesh->GetBounds().size;
+    uint32_t first = static_cast<uint32_t>(instances.size());
+    size_t end = std::min(frame.instances.size(), static_cast<size_t>(b->firstInstance) + b->instanceCount);
+    for (size_t i = b->firstInstance; i < end; ++i) {
+      float extents[3];
+      Extents(frame.instances[i], meshSize, extents);
+      if (extents[2] >= THIN_CASTER) instances.push_back({frame.instances[i], Color::White(), Color::Black()});
+    }
+    uint32_t count = static_cast<uint32_t>(instances.size()) - first;
+    if (count == 0) continue;
+    GlDrawStep* last = shadowSteps.empty() ? nullptr : &shadowSteps.back();
+    if (last && last->batch->mesh == b->mesh && last->batch->subMesh == b->subMesh) {
+      last->count += count;
+    } else {
+      shadowSteps.push_back({GlStepKind::Mesh, b, first, count});
+    }
+  }
+}
+
+void GlDrawPlan::Build(const RenderFrame& frame, int shadowCamera) {
+  instances.clear();
+  shadowSteps.clear();
+  cameras.resize(frame.cameras.size());
+  for (size_t i = 0; i < frame.cameras.size(); ++i) {
+    PlanCamera(frame, frame.cameras[i], cameras[i], static_cast<int>(i) == shadowCamera);
+  }
+}
+
+}  // namespace mr

@@ -1,0 +1,81 @@
+// What the GL backend will issue for one frame, worked out on the CPU before any GL call:
+// per camera, the draws in order, with every mesh instance's matrix, colour and emission in one
+// array that is uploaded once. Opaque batches that differ only in their material's colour or
+// emission (same mesh, shader, texture and blending) become one instanced draw with per-instance
+// colours; small things are drawn before big ones so the ground is shaded only where nothing
+// stands in front of it; the sky is drawn after the opaque things. The sun's shadow casters are
+// grouped by mesh alone. No GL here, so the planning is tested without a context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/render_frame.h"
+
+namespace mr {
+
+/// One mesh instance as the shaders read it.
+struct GlInstance {
+  Mat4 model;
+  Color color;
+  /// rgb added after lighting (black unless the material's emission is on).
+  Color emission;
+};
+
+enum class GlStepKind : uint8_t { Mesh, Sky, Text, Line, Particles };
+
+struct GlDrawStep {
+  GlStepKind kind = GlStepKind::Mesh;
+  /// Mesh: the batch whose mesh, sub-mesh and material state the draw uses.
+  const DrawBatch* batch = nullptr;
+  /// Mesh: instances [first, first + count) of GlDrawPlan::Instances().
+  uint32_t first = 0, count = 0;
+  /// Text: commands [first, first + count) of the camera's textCommands; Line and Particles:
+  /// the index into the frame's lines or particles (in `first`).
+};
+
+struct GlCameraPlan {
+  const CameraView* view = nullptr;
+  std::vector<GlDrawStep> steps;
+  /// Indices into the frame's texts, in drawing order (text steps point into this).
+  std::vector<uint32_t> texts;
+};
+
+class GlDrawPlan {
+ public:
+  /// Plans the frame; shadowCamera is the index of the camera whose view the sun's shadows
+  /// cover (-1: no shadow map).
+  void Build(const RenderFrame& frame, int shadowCamera);
+
+  const std::vector<GlInstance>& Instances() const { return instances; }
+  const std::vector<GlCameraPlan>& Cameras() const { return cameras; }
+  /// Mesh steps of the shadow map (empty without one).
+  const std::vector<GlDrawStep>& ShadowSteps() const { return shadowSteps; }
+
+  /// Whether two batches can share one instanced draw (colour and emission may differ).
+  static bool CanMerge(const DrawBatch& a, const DrawBatch& b);
+  /// Opaque and depth-writing: drawn in any order before the sky and the transparent things.
+  static bool IsOpaque(const DrawBatch& batch);
+
+ private:
+  void PlanCamera(const RenderFrame& frame, const CameraView& view, GlCameraPlan& plan, bool shadows);
+  uint32_t AppendInstances(const RenderFrame& frame, const DrawBatch& batch);
+
+  std::vector<GlInstance> instances;
+  std::vector<GlCameraPlan> cameras;
+  std::vector<GlDrawStep> shadowSteps;
+  struct Group {
+    const DrawBatch* batch;
+    std::vector<const DrawBatch*> members;
+    float largest;
+  };
+  std::vector<Group> groups;  // scratch, kept for its memory
+  struct Sortable {
+    float bucket, depth;
+    uint32_t index;
+  };
+  std::vector<Sortable> sortScratch;
+  std::vector<GlInstance> instanceScratch;
+};
+
+}  // namespace mr

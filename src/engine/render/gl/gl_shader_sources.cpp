@@ -1,0 +1,296 @@
+#include "engine/render/gl/gl_shader_sources.h"
+
+namespace mr {
+
+const char* GlShaderSources::MeshVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColor;
+layout(location = 9) in vec4 aInstanceEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uShadowBias;
+// Only what the variant uses is interpolated: the software rasteriser pays for every float.
+// The art is flat-shaded with one colour per face, so colour and light are taken once per
+// triangle (from its last vertex) and not interpolated at all.
+flat out vec4 vColor;
+flat out vec3 vEmission;
+#ifdef LIT
+flat out float vFacing;
+#endif
+#ifdef TEXTURE
+out vec2 vUv;
+#endif
+#ifdef FOG
+out float vDepth;
+#endif
+#ifdef SHADOWS
+out vec3 vShadow;
+#endif
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vColor = aColor * aInstanceColor;
+  vEmission = aInstanceEmission.rgb;
+#ifdef LIT
+  // For a rotation-and-scale matrix M the inverse transpose is M divided by the squared scale
+  // of each axis: no per-vertex matrix inverse.
+  mat3 m = mat3(model);
+  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vec3 n = normalize(m * (aNormal * invScale2));
+  vFacing = max(dot(n, -uLightDirection), 0.0);
+#endif
+#ifdef TEXTURE
+  vUv = aUv;
+#endif
+#ifdef FOG
+  // Fog by depth along the view: linear across a triangle, so even the huge ground is exact.
+  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+#endif
+#ifdef SHADOWS
+  // The sun's projection is orthographic: shadow-map coordinates are linear across a face.
+  vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+  // Surfaces that turn away from the sun need a larger bias against self-shadowing.
+  vShadow.z -= mix(uShadowBias.y, uShadowBias.x, vFacing);
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+}
+
+const char* GlShaderSources::MeshFragment() {
+  return R"(
+flat in vec4 vColor;
+flat in vec3 vEmission;
+#ifdef LIT
+flat in float vFacing;
+#endif
+#ifdef TEXTURE
+in vec2 vUv;
+#endif
+#ifdef FOG
+in float vDepth;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+#endif
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uCutoff;
+uniform float uPremultiply;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  vec4 base = vColor;
+#ifdef TEXTURE
+  base *= texture(uTexture, vUv);
+#endif
+#ifdef ALPHA_TEST
+  if (base.a < uCutoff) discard;
+#endif
+  vec3 rgb = base.rgb;
+#ifdef LIT
+  float sun = vFacing;
+#ifdef SHADOWS
+  // One filtered lookup compares the four nearest texels: soft enough edges at one tap's cost.
+  if (all(lessThan(abs(vShadow.xy - 0.5), vec2(0.5))) && vShadow.z < 1.0) sun *= texture(uShadowMap, vShadow);
+#endif
+  rgb *= uAmbient + uLightColor * sun;
+#endif
+  rgb += vEmission;
+#ifdef FOG
+  rgb = mix(rgb, uFogColor, clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0));
+#endif
+  rgb *= mix(1.0, base.a, uPremultiply);
+  fragColor = vec4(rgb, base.a);
+}
+)";
+}
+
+const char* GlShaderSources::ShadowVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+}
+
+const char* GlShaderSources::ShadowFragment() {
+  return R"(
+void main() {}
+)";
+}
+
+const char* GlShaderSources::SpriteVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  vDepth = dot(aPosition - uCameraPosition, uCameraForward);
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::SpriteFragment() {
+  return R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+uniform vec4 uColor;
+uniform float uPremultiply;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = uColor * vColor;
+#ifdef TEXTURE
+  c *= texture(uTexture, vUv);
+#endif
+#ifdef FOG
+  c.rgb = mix(c.rgb, uFogColor, clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0));
+#endif
+  c.rgb *= mix(1.0, c.a, uPremultiply);
+  fragColor = c;
+}
+)";
+}
+
+const char* GlShaderSources::TextVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::TextFragment() {
+  return R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  // The atlas stores distance to the glyph's edge (0.5 on the edge); the edge is smoothed over
+  // about one screen pixel whatever the label's size on screen.
+  float d = texture(uTexture, vUv).r;
+  float w = max(fwidth(d) * 0.75, 1e-4);
+  float coverage = smoothstep(0.5 - w, 0.5 + w, d);
+  if (coverage <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+}
+
+const char* GlShaderSources::FullscreenVertex() {
+  return R"(
+out vec2 vUv;
+void main() {
+  // One triangle that covers the viewport: (-1,-1), (3,-1), (-1,3).
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  // On the far plane: the sky only fills what the scene left empty.
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::SkyVertex() {
+  return R"(
+uniform mat4 uInverseViewProjection;
+out vec4 vNear;
+out vec4 vFar;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // The near and far points under each corner, in homogeneous world coordinates: linear
+  // across the screen, so interpolating them gives every pixel its own view ray.
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::SkyFragment() {
+  return R"(
+in vec4 vNear;
+in vec4 vFar;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 ray = vFar.xyz / vFar.w - vNear.xyz / vNear.w;
+  float up = ray.y * inversesqrt(max(dot(ray, ray), 1e-12));
+  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
+  vec3 ground = mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+  fragColor = vec4(up >= 0.0 ? sky : ground, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::BlurFragment() {
+  return R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uOffset;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  // Four bilinear taps on the diagonals: each reads a 2 x 2 block, sixteen texels in all.
+  vec4 c = texture(uTexture, vUv + vec2(-uOffset.x, -uOffset.y));
+  c += texture(uTexture, vUv + vec2(uOffset.x, -uOffset.y));
+  c += texture(uTexture, vUv + vec2(-uOffset.x, uOffset.y));
+  c += texture(uTexture, vUv + vec2(uOffset.x, uOffset.y));
+  fragColor = c * 0.25;
+}
+)";
+}
+
+const char* GlShaderSources::CopyFragment() {
+  return R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+)";
+}
+
+}  // namespace mr

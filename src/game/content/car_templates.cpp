@@ -1,0 +1,127 @@
+#include "game/content/car_templates.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_library.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/render/particle_system.h"
+#include "game/cars/collision_detector.h"
+#include "game/cars/player_car_controller_easy.h"
+#include "game/cars/turn_test_controller.h"
+#include "game/cars/wheel_controller.h"
+#include "game/content/car_looks.h"
+
+namespace mr {
+namespace {
+
+// Template values shared by the cars.
+constexpr float DEFAULT_Y_POSITION = 0.0f;  // the car's origin is on the road surface
+constexpr float MAX_STEER = 30.0f;
+constexpr float MAX_BODY_ROLL = 6.0f;
+constexpr float STUCK_DECISION_INTERVAL = 1.0f;
+constexpr float DEFAULT_MAX_SPEED = 3.0f;  // the level's preset replaces it
+
+constexpr float WHEEL_RADIUS = 0.17f;
+constexpr float WHEEL_TRACK = 0.37f;  // half the distance between left and right wheels
+constexpr float WHEEL_BASE = 0.49f;   // distance of each axle from the middle
+constexpr float BODY_CLEARANCE = 0.05f;
+
+// Dust per second behind a wheel: some while driving, a cloud while drifting.
+constexpr float DUST_DRIVING = 6.0f;
+constexpr float DUST_DRIFTING = 40.0f;
+
+/// Kicks up dust by what the car is doing: none standing, a little driving, a lot in a turn.
+class CarDust : public Behaviour {
+ public:
+  Ref<CarController> car;
+
+  void LateUpdate() override {
+    CarController* c = car.Get();
+    if (!c) return;
+    float rate = c->throttle > 0 ? DUST_DRIVING * c->throttle : 0;
+    if (c->IsInAnimation() && c->throttle > 0) rate = DUST_DRIFTING;
+    for (size_t i = 0; i < c->wheels.size(); ++i) {
+      WheelController* wheel = c->wheels[i].Get();
+      ParticleSystem* dust = wheel ? wheel->wheelDustParticleSystem.Get() : nullptr;
+      // The rear wheels throw the dust; the front ones only in a drift.
+      if (dust) dust->emissionRate = i < 2 ? (c->IsInAnimation() ? rate * 0.5f : 0) : rate;
+    }
+  }
+};
+
+void AddWheel(GameObject& root, CarController& controller, const std::string& name, const Vec3& position) {
+  GameObject* holder = GameObject::Create(name, &root.transform);
+  holder->transform.SetLocalPosition(position);
+  auto* wheel = holder->AddComponent<WheelController>();
+  GameObject* mesh = GameObject::Create("Wheel", &holder->transform);
+  AddWheelLook(*mesh);
+  wheel->wheelObject = mesh;
+  GameObject* dustObject = GameObject::Create("Dust", &holder->transform);
+  dustObject->transform.SetLocalPosition({0, -WHEEL_RADIUS + 0.04f, -0.1f});
+  auto* dust = dustObject->AddComponent<ParticleSystem>();
+  SetUpWheelDust(*dust);
+  dust->randomSeed = static_cast<uint32_t>(controller.wheels.size() + 1);
+  wheel->wheelDustParticleSystem = dust;
+  controller.wheels.emplace_back(wheel);
+}
+
+/// Everything a car has besides its controller's kind.
+void BuildCar(GameObject& root, CarController& controller) {
+  auto* collider = root.AddComponent<BoxCollider>();
+  collider->SetCenter({0, CAR_HEIGHT / 2, 0});
+  collider->SetSize({CAR_WIDTH, CAR_HEIGHT, CAR_LENGTH});
+  root.AddComponent<PhysicsBody>()->SetFreezeRotation(true);
+
+  controller.defaultYPosition = DEFAULT_Y_POSITION;
+  controller.maxSpeed = DEFAULT_MAX_SPEED;
+  controller.maxSteer = MAX_STEER;
+  controller.maxBodyRoll = MAX_BODY_ROLL;
+  controller.STUCK_DECISION_INTERVAL = STUCK_DECISION_INTERVAL;
+
+  GameObject* body = GameObject::Create("Body", &root.transform);
+  body->transform.SetLocalPosition({0, BODY_CLEARANCE, 0});
+  AddPlayerCarBodyLook(*body);
+  controller.carBody = body;
+
+  GameObject* front = GameObject::Create("FrontEnd", &root.transform);
+  front->transform.SetLocalPosition({0, CAR_HEIGHT / 2, CAR_LENGTH / 2});
+  controller.frontEnd = front;
+
+  // Front wheels first: they steer.
+  AddWheel(root, controller, "Wheel_FrontLeft", {-WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE});
+  AddWheel(root, controller, "Wheel_FrontRight", {WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE});
+  AddWheel(root, controller, "Wheel_RearLeft", {-WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE});
+  AddWheel(root, controller, "Wheel_RearRight", {WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE});
+
+  root.AddComponent<CarDust>()->car = &controller;
+  root.AddComponent<CollisionDetector>();
+}
+
+}  // namespace
+
+Prefab PlayerCarEasyTemplate() {
+  return Prefab("PlayerCar_Easy", [] {
+    GameObject* root = GameObject::Create("PlayerCar_Easy");
+    root->SetTag("Player");
+    auto* controller = root->AddComponent<PlayerCarController_Easy>();
+    BuildCar(*root, *controller);
+    auto* source = root->AddComponent<AudioSource>();
+    source->SetVolume(0.7f);
+    controller->tireSkidAudioClip = SoundLibrary::Get("skid");
+    return root;
+  });
+}
+
+Prefab TurnTestCarTemplate() {
+  return Prefab("TurnTestCar", [] {
+    GameObject* root = GameObject::Create("TurnTestCar");
+    auto* controller = root->AddComponent<TurnTestController>();
+    BuildCar(*root, *controller);
+    return root;
+  });
+}
+
+}  // namespace mr

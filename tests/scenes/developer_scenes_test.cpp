@@ -1,0 +1,76 @@
+// The developer scenes "DriveTest" and "TurnTest" run headless from the command line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game_run.h"
+
+namespace mr {
+namespace {
+
+using test::RunGameBinary;
+using test::SummaryOf;
+
+std::string SaveDir() { return " --save-dir " + std::string(MIRAGE_BINARY_DIR) + "/test-save"; }
+
+TEST(DriveTestScene, TurningByItselfItReportsItsTurnsAndNoErrors) {
+  test::GameRun r = RunGameBinary(
+      "--headless --scene DriveTest --map DesertMap_03.csv --seconds 30 --seed 5 --autoturn on" + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = SummaryOf(r.out);
+  EXPECT_EQ(summary["errors"], "0") << r.out;
+  EXPECT_EQ(summary["caught"], "0");
+  ASSERT_TRUE(summary.count("turns")) << r.out;
+  EXPECT_GE(std::stoi(summary["turns"]), 5) << r.out;
+}
+
+TEST(DriveTestScene, TheSameSeedDrivesTheSameRoute) {
+  std::string args =
+      "--headless --scene DriveTest --map DesertMap_06.csv --difficulty normal --seconds 20 --seed 11 "
+      "--autoturn on --debug" +
+      SaveDir();
+  test::GameRun a = RunGameBinary(args);
+  test::GameRun b = RunGameBinary(args);
+  auto turnsOf = [](const std::string& out) {
+    std::string lines;
+    size_t at = 0;
+    while ((at = out.find("DriveTest: turn ", at)) != std::string::npos) {
+      lines += out.substr(at, out.find('\n', at) - at) + "\n";
+      ++at;
+    }
+    return lines;
+  };
+  EXPECT_FALSE(turnsOf(a.out).empty()) << a.out.substr(0, 2000);
+  EXPECT_EQ(turnsOf(a.out), turnsOf(b.out));
+}
+
+TEST(DriveTestScene, WithoutTurnRequestsOnlyTheAutomaticTurnsHappen) {
+  test::GameRun r = RunGameBinary("--headless --scene DriveTest --seconds 20 --seed 2" + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = SummaryOf(r.out);
+  EXPECT_EQ(summary["turns"], "0");
+  EXPECT_EQ(summary["errors"], "0");
+}
+
+TEST(DriveTestScene, AnUnknownMapIsNamedInTheError) {
+  test::GameRun r = RunGameBinary("--headless --scene DriveTest --map Atlantis.csv --seconds 2" + SaveDir());
+  EXPECT_NE(r.out.find("cannot build the map Atlantis.csv"), std::string::npos) << r.out;
+  EXPECT_EQ(SummaryOf(r.out)["errors"], "1");
+}
+
+TEST(DriveTestScene, AWrongAutoTurnValueIsRefusedWithTheUsage) {
+  test::GameRun r = RunGameBinary("--headless --scene DriveTest --autoturn sometimes");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("autoturn"), std::string::npos) << r.out;
+}
+
+TEST(TurnTestScene, RunsWithItsTurnsAndNoErrors) {
+  test::GameRun r = RunGameBinary("--headless --scene TurnTest --seconds 6.5 --autoturn on" + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = SummaryOf(r.out);
+  EXPECT_EQ(summary["errors"], "0") << r.out;
+  EXPECT_EQ(summary["turns"], "4") << "one every 1.5 s";
+}
+
+}  // namespace
+}  // namespace mr
