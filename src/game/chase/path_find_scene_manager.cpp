@@ -18,9 +18,9 @@
 namespace mr {
 namespace {
 
-/// The plan colours of the three police cars.
-const Color PLAN_COLORS[] = {Color(1.0f, 0.2f, 0.15f, 0.8f), Color(0.2f, 0.45f, 1.0f, 0.8f),
-                             Color(0.95f, 0.95f, 0.95f, 0.8f)};
+/// The plan colours of the police cars, by number (only forecasting cars have plans).
+const Color PLAN_COLORS[] = {Color(1.0f, 0.25f, 0.2f, 0.85f), Color(0.2f, 0.45f, 1.0f, 0.85f),
+                             Color(0.97f, 0.97f, 0.97f, 0.85f)};
 constexpr float PLAN_HEIGHT = 0.12f;
 
 bool IsRoad(const LevelMap& map, Vec2i c) {
@@ -80,12 +80,13 @@ void PathFindSceneManager::Start() {
 
     GameObject* line = GameObject::Create("PlanLine" + std::to_string(n));
     auto* renderer = line->AddComponent<LineRenderer>();
-    renderer->SetWidth(0.25f);
+    renderer->SetWidth(0.35f);
     renderer->SetColor(PLAN_COLORS[n % 3]);
     planLines.push_back(renderer);
   }
   for (PoliceCarController* car : cars)
     car->SetPoliceCars(cars);
+  if (onLevelBuilt) onLevelBuilt(*this);
   StartChase();
 }
 

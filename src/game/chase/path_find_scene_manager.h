@@ -4,6 +4,7 @@
 // the road). Every tap or click puts all four cars on new random road cells and starts over.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -33,6 +34,8 @@ class PathFindSceneManager : public LevelSceneManager {
   float playerSpeed = 4.0f;
   /// Draws each forecasting car's plan on the road.
   bool showPlans = true;
+  /// Called once the map is built and the cars placed (the scene adds looks).
+  std::function<void(PathFindSceneManager&)> onLevelBuilt;
   /// Times the cars were put on new cells, and catches, for the run's summary.
   int replacements = 0;
   int catches = 0;

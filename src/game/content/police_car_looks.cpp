@@ -18,7 +18,13 @@ constexpr Color HEADLIGHT = Color::FromHex(0xfff6d8);
 constexpr Color TAILLIGHT = Color::FromHex(0xc0140c);
 constexpr Color BADGE = Color::FromHex(0xe0b020);
 
-Mat4 Place(const Vec3& center, const Vec3& size) { return Mat4::TRS(center, Quat::Identity(), size); }
+// The body is drawn a little narrower and shorter than its design units (0.9 x 1.8), a shade
+// larger than the player's sports car.
+constexpr Vec3 BODY_SCALE{0.95f, 1.0f, 0.93f};
+
+Mat4 Place(const Vec3& center, const Vec3& size) {
+  return Mat4::TRS(Vec3::Scale(center, BODY_SCALE), Quat::Identity(), Vec3::Scale(size, BODY_SCALE));
+}
 
 /// The body from the wheel arches up, built once and shared by every police car.
 MeshPtr PoliceBodyMesh() {
@@ -71,7 +77,7 @@ GameObject* AddPoliceCarBody(Transform& car) {
   body->AddComponent<MeshRenderer>()->Set(PoliceBodyMesh(), PaintMaterial());
 
   GameObject* bar = GameObject::Create("LightBar", &body->transform);
-  bar->transform.SetLocalPosition({0, 0.815f, -0.12f});
+  bar->transform.SetLocalPosition(Vec3::Scale({0, 0.815f, -0.12f}, BODY_SCALE));
   auto* flasher = bar->AddComponent<PoliceLightBar>();
   // Red on the driver's side (left), blue on the passenger's.
   flasher->redLamps.push_back(AddLamp(bar->transform, "RedLamp", -0.15f, true)->GetComponent<MeshRenderer>());

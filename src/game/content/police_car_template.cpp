@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
@@ -12,58 +13,61 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/wheel_controller.h"
 #include "game/chase/police_car_controller.h"
+#include "game/content/car_looks.h"
 #include "game/content/police_car_looks.h"
 
 namespace mr {
 namespace {
 
-constexpr float WHEEL_DIAMETER = 0.38f;
-constexpr float WHEEL_WIDTH = 0.16f;
-constexpr float WHEEL_TRACK = 0.43f;  // half the distance between the left and right wheels
-constexpr float WHEEL_BASE = 0.56f;   // half the distance between the front and rear axles
+// Wheels as the player's car has them.
+constexpr float WHEEL_RADIUS = 0.17f;
+constexpr float WHEEL_TRACK = 0.38f;  // half the distance between the left and right wheels
+constexpr float WHEEL_BASE = 0.54f;   // distance of each axle from the middle
 // The collider is a little smaller than the body that is drawn (as the player's is), so that a
 // turn through a crossing walled in by buildings never grazes their corners.
 constexpr Vec3 COLLIDER_SIZE{0.76f, 1.0f, 1.5f};
 
-MaterialPtr TyreMaterial() {
-  static MaterialPtr material = Material::Create("PoliceTyre", Color::FromHex(0x1b1b1d));
-  return material;
-}
+// Dust per second behind a wheel: some while driving, a cloud in a turn.
+constexpr float DUST_DRIVING = 6.0f;
+constexpr float DUST_TURNING = 36.0f;
+
+/// Kicks up dust by what the car is doing: none standing, a little driving, a lot in a turn
+/// (the front wheels only in a turn).
+class PoliceCarDust : public Behaviour {
+ public:
+  Ref<PoliceCarController> car;
+
+  void LateUpdate() override {
+    const PoliceCarController* c = car.Get();
+    if (!c) return;
+    bool turning = c->IsInAnimation() && c->throttle > 0;
+    float rate = turning ? DUST_TURNING : DUST_DRIVING * c->throttle;
+    for (size_t i = 0; i < c->wheels.size(); ++i) {
+      const WheelController* wheel = c->wheels[i].Get();
+      ParticleSystem* dust = wheel ? wheel->wheelDustParticleSystem.Get() : nullptr;
+      if (dust) dust->emissionRate = i < 2 ? (turning ? rate * 0.5f : 0) : rate;
+    }
+  }
+};
 
 MaterialPtr MarkMaterial() {
-  static MaterialPtr material = [] {
-    MaterialPtr m = Material::Create("PoliceMiniMapMark", Color::FromHex(0x1f4cff), Shader::Unlit);
-    return m;
-  }();
+  static MaterialPtr material = Material::Create("PoliceMiniMapMark", Color::FromHex(0x1f4cff), Shader::Unlit);
   return material;
 }
 
-WheelController* AddWheel(GameObject& car, const char* name, float x, float z, bool dusty) {
+WheelController* AddWheel(GameObject& car, const char* name, const Vec3& position, uint32_t seed) {
   GameObject* holder = GameObject::Create(name, &car.transform);
-  holder->transform.SetLocalPosition({x, WHEEL_DIAMETER / 2, z});
+  holder->transform.SetLocalPosition(position);
   auto* wheel = holder->AddComponent<WheelController>();
-  // The tyre spins about its own x axis (the axle): a cylinder laid on its side.
   GameObject* spin = GameObject::Create("Wheel", &holder->transform);
-  GameObject* tyre = GameObject::Create("Tyre", &spin->transform);
-  tyre->transform.SetLocalRotation(Quat::Euler(0, 0, 90));
-  tyre->transform.SetLocalScale({WHEEL_DIAMETER, WHEEL_WIDTH, WHEEL_DIAMETER});
-  tyre->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(10), TyreMaterial());
+  AddWheelLook(*spin);
   wheel->wheelObject = spin;
-  if (dusty) {
-    GameObject* dust = GameObject::Create("Dust", &holder->transform);
-    dust->transform.SetLocalPosition({0, -WHEEL_DIAMETER / 2 + 0.05f, -0.15f});
-    // Up is back and a little up: the dust is thrown behind the wheel.
-    dust->transform.SetLocalRotation(Quat::Euler(-60, 0, 0));
-    auto* particles = dust->AddComponent<ParticleSystem>();
-    particles->emissionRate = 14;
-    particles->lifetime = 0.9f;
-    particles->startSize = 0.25f;
-    particles->endSize = 0.9f;
-    particles->startSpeed = 0.8f;
-    particles->coneAngle = 25;
-    particles->maxParticles = 40;
-    wheel->wheelDustParticleSystem = particles;
-  }
+  GameObject* dustObject = GameObject::Create("Dust", &holder->transform);
+  dustObject->transform.SetLocalPosition({0, -WHEEL_RADIUS + 0.04f, -0.1f});
+  auto* dust = dustObject->AddComponent<ParticleSystem>();
+  SetUpWheelDust(*dust);
+  dust->randomSeed = seed;
+  wheel->wheelDustParticleSystem = dust;
   return wheel;
 }
 
@@ -100,10 +104,11 @@ Prefab PoliceCarTemplate() {
     front->transform.SetLocalPosition({0, 0.3f, COLLIDER_SIZE.z / 2});
     car->frontEnd = front;
     // Front wheels first: they are the ones that steer.
-    car->wheels = {AddWheel(*root, "WheelFrontLeft", -WHEEL_TRACK, WHEEL_BASE, false),
-                   AddWheel(*root, "WheelFrontRight", WHEEL_TRACK, WHEEL_BASE, false),
-                   AddWheel(*root, "WheelRearLeft", -WHEEL_TRACK, -WHEEL_BASE, true),
-                   AddWheel(*root, "WheelRearRight", WHEEL_TRACK, -WHEEL_BASE, true)};
+    car->wheels = {AddWheel(*root, "WheelFrontLeft", {-WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, 11),
+                   AddWheel(*root, "WheelFrontRight", {WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, 12),
+                   AddWheel(*root, "WheelRearLeft", {-WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE}, 13),
+                   AddWheel(*root, "WheelRearRight", {WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE}, 14)};
+    root->AddComponent<PoliceCarDust>()->car = car;
 
     GameObject* mark = GameObject::Create("MiniMapMark", &root->transform);
     mark->SetLayer(Layers::MINI_MAP);

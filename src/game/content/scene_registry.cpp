@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/content/demo_scene.h"
 #include "game/content/drive_test_scene.h"
+#include "game/content/path_find_scene.h"
 #include "game/content/turn_test_scene.h"
 
 namespace mr {
@@ -11,6 +12,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterDemoScenes(engine);
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);
+  RegisterPathFindScene(engine);
 }
 
 const char* DefaultSceneName() { return "Demo"; }
