@@ -51,7 +51,9 @@ LevelDesign DriveTestPolice::ChooseDesign(const std::vector<LevelDesign>& table,
   int wanted = std::min(count, LevelDesign::MAX_POLICE_CARS);
   const LevelDesign* chosen = nullptr;
   int chosenNo = 0;
-  for (size_t i = std::min(table.size(), static_cast<size_t>(FROM_LEVEL - 1)); i < table.size(); ++i) {
+  // A table shorter than that plays its last level.
+  size_t first = table.empty() ? 0 : std::min(table.size() - 1, static_cast<size_t>(FROM_LEVEL - 1));
+  for (size_t i = first; i < table.size(); ++i) {
     if (!chosen || table[i].policeCars() > chosen->policeCars()) {
       chosen = &table[i];
       chosenNo = static_cast<int>(i) + 1;
