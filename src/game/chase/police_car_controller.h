@@ -2,8 +2,9 @@
 // only at intersections, by a 90-degree turn animation; what it adds is the chase. Behind
 // chasing heads for the exit nearest the player at every intersection; forecast chasing plans
 // a path to the crossing ahead of the player at a fixed interval and follows it cell by cell.
-// It also takes its start place beside the lane, escapes when stuck, catches the player on
-// contact and sounds its siren. The level scene creates, numbers and configures the cars.
+// It also takes its start place beside the lane, keeps to its line, escapes when stuck, catches
+// the player on contact and sounds its siren. The level scene creates, numbers and configures
+// the cars (PoliceCarSpawner).
 #pragma once
 
 #include <memory>
@@ -71,8 +72,8 @@ class PoliceCarController : public CarController {
   Vec3 firstTurnDirection = Vec3::Left();
   RoutineHandle chasingPathUpdater;
   std::vector<Ref<PoliceCarController>> otherCars;
+  /// Scratch list of the candidate exits of a crossing, reused between decisions.
   std::vector<TurnInfo> turnDirectionList;
-  std::vector<TurnInfo> possibleDirections;
 
   PoliceCarController();
   ~PoliceCarController() override;
