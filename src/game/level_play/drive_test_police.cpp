@@ -107,8 +107,9 @@ void DriveTestPolice::Spawn(DriveTestSceneManager& manager) {
 
   std::string kinds;
   for (int n = 0; n < count; ++n) {
-    kinds += (n ? " " : "") + std::string(config->GetChasingType(n) == ChasingType::ForecastChasing ? "F" : "B") +
-             Format::F(config->GetPoliceCarSpeed(n), 2);
+    if (n > 0) kinds += ' ';
+    kinds += config->GetChasingType(n) == ChasingType::ForecastChasing ? 'F' : 'B';
+    kinds += Format::F(config->GetPoliceCarSpeed(n), 2);
   }
   Log::Info("DriveTest: " + std::to_string(count) + " police cars as in level " + std::to_string(levelNo) + " (" +
             kinds + ")");
