@@ -445,12 +445,17 @@ TEST(PoliceCarCatchTest, APoliceCarOfEachKindCatchesASlowerPlayerDrivingStraight
     EXPECT_EQ(type == ChasingType::ForecastChasing, followedAPlan);
     EXPECT_TRUE(car->isPlayerCaught);
     EXPECT_EQ(0.0f, car->throttle);
-    h->RunFrames(2);
+    // The crash sounds, and the body rolls out and back to level.
+    AudioSource* crash = car->GetTransform().Find("CrashSound")->GetGameObject()->GetComponent<AudioSource>();
+    EXPECT_EQ(1u, crash->OneShotCount());
+    h->RunSeconds(0.5f);
+    EXPECT_GT(Quat::Angle(Quat::Identity(), car->carBody->transform.LocalRotation()), 5.0f);
     EXPECT_TRUE(h->player->isCaught);
     Vec3 caughtAt = car->GetTransform().Position();
     h->RunSeconds(2);
     EXPECT_EQ(1, h->scene->catches);
     ExpectNear(caughtAt, car->GetTransform().Position());
+    EXPECT_LT(Quat::Angle(Quat::Identity(), car->carBody->transform.LocalRotation()), 0.01f);
   }
 }
 
