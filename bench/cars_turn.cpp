@@ -1,6 +1,7 @@
 // Cost of the player car in the middle of a turn, on the DriveTest scene (a shipped map of a few
 // thousand colliders, the easy-handling car turning by itself in every turn zone, the runtime's
-// systems with the null render and audio backends):
+// systems with the null render and audio backends). Each sample is taken with the car on its
+// curve; the frames in between are not timed.
 //   - one physics step while the car is on its Bezier curve (the car's placement, the sweep, the
 //     contacts with road triggers and turn zones, their delivery);
 //   - one frame of the car mid-turn (its turn with the heading swing, steering and roll, wheels,
@@ -91,7 +92,7 @@ void BM_PhysicsStepOfACarMidTurn(benchmark::State& state) {
     state.SetIterationTime(scene.stepSeconds);
   }
 }
-BENCHMARK(BM_PhysicsStepOfACarMidTurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepOfACarMidTurn)->UseManualTime()->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerCarFrameMidTurn(benchmark::State& state) {
   DriveTest scene;
@@ -109,7 +110,7 @@ void BM_PlayerCarFrameMidTurn(benchmark::State& state) {
       b->LateUpdate();
   }
 }
-BENCHMARK(BM_PlayerCarFrameMidTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerCarFrameMidTurn)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_DriveTestFrameMidTurn(benchmark::State& state) {
   DriveTest scene;
@@ -120,7 +121,7 @@ void BM_DriveTestFrameMidTurn(benchmark::State& state) {
     scene.engine.RunFrame(1 / 60.f);
   }
 }
-BENCHMARK(BM_DriveTestFrameMidTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriveTestFrameMidTurn)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mr

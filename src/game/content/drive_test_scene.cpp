@@ -35,9 +35,9 @@ namespace mr {
 namespace {
 
 // The follow camera: how far behind and above the car it rides, and how quickly it follows.
-constexpr float CAMERA_DISTANCE = 4.4f;
-constexpr float CAMERA_HEIGHT = 5.4f;
-constexpr float CAMERA_LOOK_AHEAD = 2.6f;
+constexpr float CAMERA_DISTANCE = 4.0f;
+constexpr float CAMERA_HEIGHT = 7.2f;
+constexpr float CAMERA_LOOK_AHEAD = 2.4f;
 constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
 constexpr float CAMERA_POSITION_RATE = 5.0f;  // per second, exponential
 constexpr float CAMERA_HEADING_RATE = 2.6f;
@@ -180,7 +180,7 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
 
   GameObject* wheel = GameObject::Create("SteeringWheel", &ui->transform);
   wheel->SetLayer(Layers::UI);
-  wheel->transform.SetLocalPosition({0, -UI_HALF_HEIGHT + 0.95f, 0});
+  wheel->transform.SetLocalPosition({-halfWidth + 3.7f, low, 0});
   wheel->transform.SetLocalScale({0.8f, 0.8f, 1});
   auto* renderer = wheel->AddComponent<MeshRenderer>();
   renderer->SetMesh(SteeringWheelMesh());

@@ -71,7 +71,7 @@ void BuildTurnTest(Scene&) {
   GameObject* cameraObject = GameObject::Create("MainCamera");
   cameraObject->SetTag("MainCamera");
   cameraObject->AddComponent<Camera>()->SetFieldOfView(45);
-  cameraObject->transform.SetPosition({3.2f, 2.6f, -4.2f});
+  cameraObject->transform.SetPosition({2.5f, 2.0f, -3.3f});
   cameraObject->transform.LookAt({0, 0.3f, 0});
 
   GameObject* car = Instantiate(TurnTestCarTemplate());
