@@ -138,7 +138,9 @@ void PlayerCarController_Easy::OnTriggerEnter(Collider& other) {
       turnZone = object;
     }
   } else if (object->CompareTag("NotTurnZone")) {
-    if (IsTurnAllowed() && didFirstTurn) PassedIntersection();
+    // A car caught in the middle of a turn stands with its travel between grid directions:
+    // there is no intersection ahead of it to prepare.
+    if (IsTurnAllowed() && didFirstTurn && !isCaught) PassedIntersection();
   } else if (!scene) {
     return;
   } else if (object->CompareTag("Item")) {

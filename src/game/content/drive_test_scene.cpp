@@ -24,6 +24,8 @@
 #include "game/content/car_templates.h"
 #include "game/content/map_templates.h"
 #include "game/content/plain_map_looks.h"
+#include "game/content/police_car_template.h"
+#include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
@@ -210,7 +212,7 @@ void BuildDriveTest(Scene&) {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetFieldOfView(CAMERA_FIELD_OF_VIEW);
-  camera->SetCullingMask(Layers::EVERYTHING & ~Layers::Mask(Layers::UI));
+  camera->SetCullingMask(Layers::EVERYTHING & ~Layers::Mask(Layers::UI) & ~Layers::Mask(Layers::MINI_MAP));
   camera->SetBackgroundColor(Color::FromHex(0xEACB97));
   auto* follow = cameraObject->AddComponent<FollowCamera>();
 
@@ -230,12 +232,15 @@ void BuildDriveTest(Scene&) {
     manager->difficulty = GameDifficulty::Normal;
   }
   manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
-  if (LaunchOptions::GetInt("police", 0) > 0) {
-    Log::Warning("DriveTest: --police asks for police cars, which this build cannot make yet; driving alone");
-  }
-  manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow)](DriveTestSceneManager& m) {
+  // The police (--police N) are spawned by their own behaviour once the car is placed.
+  auto* police = managerObject->AddComponent<DriveTestPolice>();
+  police->policeCarTemplate = PoliceCarTemplate();
+  police->policeCount = LaunchOptions::GetInt("police", 0);
+  manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow),
+                           police = Ref<DriveTestPolice>(police)](DriveTestSceneManager& m) {
     if (LevelMap* map = m.levelMap.Get()) AddPlainMapLooks(*map);
     if (camera) camera->target = m.playerCar.Get();
+    if (police) police->Spawn(m);
   };
   BuildScreenUi(*manager);
   // The screen buttons' colliders must never meet the cars.

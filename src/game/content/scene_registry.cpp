@@ -4,6 +4,7 @@
 #include "game/content/demo_scene.h"
 #include "game/content/map_preview_scene.h"
 #include "game/content/drive_test_scene.h"
+#include "game/content/path_find_scene.h"
 #include "game/content/turn_test_scene.h"
 
 namespace mr {
@@ -13,6 +14,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterMapPreviewScene(engine);
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);
+  RegisterPathFindScene(engine);
 }
 
 const char* DefaultSceneName() { return "Demo"; }

@@ -1,0 +1,122 @@
+#include "game/content/police_car_template.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_library.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_body.h"
+#include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/cars/wheel_controller.h"
+#include "game/chase/police_car_controller.h"
+#include "game/content/car_looks.h"
+#include "game/content/police_car_looks.h"
+
+namespace mr {
+namespace {
+
+// Wheels as the player's car has them.
+constexpr float WHEEL_RADIUS = 0.17f;
+constexpr float WHEEL_TRACK = 0.38f;  // half the distance between the left and right wheels
+constexpr float WHEEL_BASE = 0.54f;   // distance of each axle from the middle
+// The collider is a little smaller than the body that is drawn (as the player's is), so that a
+// turn through a crossing walled in by buildings never grazes their corners.
+constexpr Vec3 COLLIDER_SIZE{0.76f, 1.0f, 1.5f};
+
+// Dust per second behind a wheel: some while driving, a cloud in a turn.
+constexpr float DUST_DRIVING = 6.0f;
+constexpr float DUST_TURNING = 36.0f;
+
+/// Kicks up dust by what the car is doing: none standing, a little driving, a lot in a turn
+/// (the front wheels only in a turn).
+class PoliceCarDust : public Behaviour {
+ public:
+  Ref<PoliceCarController> car;
+
+  void LateUpdate() override {
+    const PoliceCarController* c = car.Get();
+    if (!c) return;
+    bool turning = c->IsInAnimation() && c->throttle > 0;
+    float rate = turning ? DUST_TURNING : DUST_DRIVING * c->throttle;
+    for (size_t i = 0; i < c->wheels.size(); ++i) {
+      const WheelController* wheel = c->wheels[i].Get();
+      ParticleSystem* dust = wheel ? wheel->wheelDustParticleSystem.Get() : nullptr;
+      if (dust) dust->emissionRate = i < 2 ? (turning ? rate * 0.5f : 0) : rate;
+    }
+  }
+};
+
+MaterialPtr MarkMaterial() {
+  static MaterialPtr material = Material::Create("PoliceMiniMapMark", Color::FromHex(0x1f4cff), Shader::Unlit);
+  return material;
+}
+
+WheelController* AddWheel(GameObject& car, const char* name, const Vec3& position, uint32_t seed) {
+  GameObject* holder = GameObject::Create(name, &car.transform);
+  holder->transform.SetLocalPosition(position);
+  auto* wheel = holder->AddComponent<WheelController>();
+  GameObject* spin = GameObject::Create("Wheel", &holder->transform);
+  AddWheelLook(*spin);
+  wheel->wheelObject = spin;
+  GameObject* dustObject = GameObject::Create("Dust", &holder->transform);
+  dustObject->transform.SetLocalPosition({0, -WHEEL_RADIUS + 0.04f, -0.1f});
+  auto* dust = dustObject->AddComponent<ParticleSystem>();
+  SetUpWheelDust(*dust);
+  dust->randomSeed = seed;
+  wheel->wheelDustParticleSystem = dust;
+  return wheel;
+}
+
+}  // namespace
+
+Prefab PoliceCarTemplate() {
+  return Prefab("PoliceCar", [] {
+    GameObject* root = GameObject::Create("PoliceCar");
+    root->SetTag("PoliceCar");
+    root->AddComponent<PhysicsBody>()->SetFreezeRotation(true);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetCenter({0, COLLIDER_SIZE.y / 2, 0});
+    box->SetSize(COLLIDER_SIZE);
+
+    auto* siren = root->AddComponent<AudioSource>();
+    siren->SetClip(SoundLibrary::Get("siren"));
+    siren->SetLoop(true);
+    siren->SetVolume(PoliceCarTuning::SIREN_VOLUME);
+    GameObject* crash = GameObject::Create("CrashSound", &root->transform);
+    crash->AddComponent<AudioSource>();
+
+    auto* car = root->AddComponent<PoliceCarController>();
+    car->sirenAudioClips = {SoundLibrary::Get("siren")};
+    car->carCrashAudioClip = SoundLibrary::Get("crash");
+    car->chasingPathUpdateInterval = PoliceCarTuning::CHASING_PATH_UPDATE_INTERVAL;
+    car->positionOffset = PoliceCarTuning::POSITION_OFFSET;
+    car->STUCK_DECISION_INTERVAL = PoliceCarTuning::STUCK_DECISION_INTERVAL;
+    car->defaultYPosition = 0;
+    car->maxSteer = 28;
+    car->maxBodyRoll = 5;
+    car->carBody = AddPoliceCarBody(root->transform);
+
+    GameObject* front = GameObject::Create("FrontEnd", &root->transform);
+    front->transform.SetLocalPosition({0, 0.3f, COLLIDER_SIZE.z / 2});
+    car->frontEnd = front;
+    // Front wheels first: they are the ones that steer.
+    car->wheels = {AddWheel(*root, "WheelFrontLeft", {-WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, 11),
+                   AddWheel(*root, "WheelFrontRight", {WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, 12),
+                   AddWheel(*root, "WheelRearLeft", {-WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE}, 13),
+                   AddWheel(*root, "WheelRearRight", {WHEEL_TRACK, WHEEL_RADIUS, -WHEEL_BASE}, 14)};
+    root->AddComponent<PoliceCarDust>()->car = car;
+
+    GameObject* mark = GameObject::Create("MiniMapMark", &root->transform);
+    mark->SetLayer(Layers::MINI_MAP);
+    mark->transform.SetLocalPosition({0, 4, 0});
+    mark->transform.SetLocalScale({1.4f, 0.1f, 1.4f});
+    mark->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(12), MarkMaterial());
+    return root;
+  });
+}
+
+}  // namespace mr
