@@ -1,3 +1,7 @@
+#include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/car_templates.h"
 
 #include <string>
@@ -111,6 +115,14 @@ Prefab PlayerCarEasyTemplate() {
     auto* source = root->AddComponent<AudioSource>();
     source->SetVolume(0.7f);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
+    // The player's own dot on the mini map: bigger and brighter than the police marks.
+    static MaterialPtr markMaterial =
+        Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);
+    GameObject* mark = GameObject::Create("MiniMapMark", &root->transform);
+    mark->SetLayer(Layers::MINI_MAP);
+    mark->transform.SetLocalPosition({0, 4.5f, 0});
+    mark->transform.SetLocalScale({4.0f, 0.1f, 4.0f});
+    mark->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(12), markMaterial);
     return root;
   });
 }

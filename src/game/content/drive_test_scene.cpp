@@ -1,3 +1,4 @@
+#include "game/content/desert_environment.h"
 #include "game/content/drive_test_scene.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@
 #include "game/cars/player_car_controller.h"
 #include "game/content/car_templates.h"
 #include "game/content/map_templates.h"
-#include "game/content/plain_map_looks.h"
 #include "game/content/police_car_template.h"
 #include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
@@ -201,19 +201,11 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
 }
 
 void BuildDriveTest(Scene&) {
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform.SetRotation(Quat::Euler(52, -35, 0));
-  auto* light = sun->AddComponent<Light>();
-  light->color = Color::FromHex(0xFFF1DC);
-  light->intensity = 1.05f;
-  light->ambientColor = Color(0.5f, 0.46f, 0.42f, 1);
-
   GameObject* cameraObject = GameObject::Create("MainCamera");
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetFieldOfView(CAMERA_FIELD_OF_VIEW);
-  camera->SetCullingMask(Layers::EVERYTHING & ~Layers::Mask(Layers::UI) & ~Layers::Mask(Layers::MINI_MAP));
-  camera->SetBackgroundColor(Color::FromHex(0xEACB97));
+  DesertEnvironment::SetUpWorldCamera(*camera);
   auto* follow = cameraObject->AddComponent<FollowCamera>();
 
   GameObject* generator = CreateMapGenerator();
@@ -238,7 +230,10 @@ void BuildDriveTest(Scene&) {
   police->policeCount = LaunchOptions::GetInt("police", 0);
   manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow),
                            police = Ref<DriveTestPolice>(police)](DriveTestSceneManager& m) {
-    if (LevelMap* map = m.levelMap.Get()) AddPlainMapLooks(*map);
+    if (LevelMap* map = m.levelMap.Get()) {
+      DesertEnvironment::Create(*map);
+      DesertEnvironment::CreateMiniMapCamera(*map, {0.77f, 0.72f, 0.21f, 0.26f});
+    }
     if (camera) camera->target = m.playerCar.Get();
     if (police) police->Spawn(m);
   };

@@ -1,3 +1,4 @@
+#include "game/content/desert_environment.h"
 #include "game/content/path_find_scene.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "game/chase/path_find_scene_manager.h"
 #include "game/content/car_templates.h"
 #include "game/content/map_templates.h"
-#include "game/content/plain_map_looks.h"
 #include "game/content/police_car_template.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
@@ -80,19 +80,12 @@ void BuildHint() {
 }
 
 void BuildPathFind(Scene&) {
-  GameObject* sun = GameObject::Create("Sun");
-  sun->transform.SetRotation(Quat::Euler(55, -30, 0));
-  auto* light = sun->AddComponent<Light>();
-  light->color = Color::FromHex(0xFFF1DC);
-  light->ambientColor = Color(0.5f, 0.46f, 0.42f, 1);
-
   GameObject* cameraObject = GameObject::Create("MainCamera");
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetFieldOfView(CAMERA_FIELD_OF_VIEW);
   camera->SetFarClipPlane(400);
-  camera->SetCullingMask(Layers::EVERYTHING & ~Layers::Mask(Layers::UI) & ~Layers::Mask(Layers::MINI_MAP));
-  camera->SetBackgroundColor(Color::FromHex(0xEACB97));
+  DesertEnvironment::SetUpWorldCamera(*camera);
 
   GameObject* generator = CreateMapGenerator();
   GameObject* managerObject = GameObject::Create("PathFindSceneManager");
@@ -102,7 +95,7 @@ void BuildPathFind(Scene&) {
   manager->policeCarTemplate = PoliceCarTemplate();
   manager->onLevelBuilt = [camera = Ref<Camera>(camera)](PathFindSceneManager& m) {
     if (LevelMap* map = m.levelMap.Get()) {
-      AddPlainMapLooks(*map);
+      DesertEnvironment::Create(*map);
       if (camera) FrameMap(*camera, *map);
     }
   };

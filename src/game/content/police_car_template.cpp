@@ -113,7 +113,7 @@ Prefab PoliceCarTemplate() {
     GameObject* mark = GameObject::Create("MiniMapMark", &root->transform);
     mark->SetLayer(Layers::MINI_MAP);
     mark->transform.SetLocalPosition({0, 4, 0});
-    mark->transform.SetLocalScale({1.4f, 0.1f, 1.4f});
+    mark->transform.SetLocalScale({3.0f, 0.1f, 3.0f});
     mark->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(12), MarkMaterial());
     return root;
   });
