@@ -270,14 +270,17 @@ void main() {
 const char* GlShaderSources::SkyVertex() {
   return R"(
 uniform mat4 uInverseViewProjection;
-out vec4 vNear;
-out vec4 vFar;
+// The part of the screen above the horizon, as a fan.
+uniform vec2 uCorners[5];
+out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  // The near and far points under each corner, in homogeneous world coordinates: linear
-  // across the screen, so interpolating them gives every pixel its own view ray.
-  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec2 p = uCorners[gl_VertexID];
+  // The view ray under each corner, from the near plane to the far one: linear across the
+  // screen, so interpolating it gives every pixel its own ray.
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  // On the far plane: the sky only fills what the scene left empty.
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -285,18 +288,13 @@ void main() {
 
 const char* GlShaderSources::SkyFragment() {
   return R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 ray = vFar.xyz / vFar.w - vNear.xyz / vNear.w;
-  float up = ray.y * inversesqrt(max(dot(ray, ray), 1e-12));
-  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
-  vec3 ground = mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-  fragColor = vec4(up >= 0.0 ? sky : ground, 1.0);
+  float up = clamp(vRay.y * inversesqrt(max(dot(vRay, vRay), 1e-12)), 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 }
 )";
 }
