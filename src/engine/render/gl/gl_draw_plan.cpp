@@ -217,6 +217,34 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
   }
 }
 
+GlSkyArea GlDrawPlan::SkyArea(const Mat4& inverseViewProjection) {
+  // The view ray under a point of the screen is linear across it (from the near plane to the
+  // far one), and so is its height: clip the screen's square where the height turns negative.
+  const float cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
+  float up[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 nearPoint = inverseViewProjection.MultiplyPoint(Vec3(cx[i], cy[i], -1));
+    Vec3 farPoint = inverseViewProjection.MultiplyPoint(Vec3(cx[i], cy[i], 1));
+    up[i] = farPoint.y - nearPoint.y;
+  }
+  GlSkyArea area;
+  for (int i = 0; i < 4; ++i) {
+    int j = (i + 1) % 4;
+    if (up[i] >= 0) {
+      area.x[area.count] = cx[i];
+      area.y[area.count] = cy[i];
+      ++area.count;
+    }
+    if ((up[i] >= 0) != (up[j] >= 0)) {
+      float t = up[i] / (up[i] - up[j]);
+      area.x[area.count] = cx[i] + (cx[j] - cx[i]) * t;
+      area.y[area.count] = cy[i] + (cy[j] - cy[i]) * t;
+      ++area.count;
+    }
+  }
+  return area;
+}
+
 void GlDrawPlan::Build(const RenderFrame& frame, int shadowCamera) {
   instances.clear();
   shadowSteps.clear();

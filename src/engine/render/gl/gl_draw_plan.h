@@ -34,6 +34,14 @@ struct GlDrawStep {
   /// the index into the frame's lines or particles (in `first`).
 };
 
+/// The part of a camera's viewport where it looks above the horizon: a convex polygon in
+/// normalised device coordinates (-1..1 across and up), corners in order around it.
+struct GlSkyArea {
+  static constexpr int MAX_CORNERS = 5;
+  int count = 0;  // 0: the camera sees no sky
+  float x[MAX_CORNERS] = {}, y[MAX_CORNERS] = {};
+};
+
 struct GlCameraPlan {
   const CameraView* view = nullptr;
   std::vector<GlDrawStep> steps;
@@ -56,6 +64,9 @@ class GlDrawPlan {
   static bool CanMerge(const DrawBatch& a, const DrawBatch& b);
   /// Opaque and depth-writing: drawn in any order before the sky and the transparent things.
   static bool IsOpaque(const DrawBatch& batch);
+  /// Where the camera of this inverse view-projection sees the sky: below the horizon the
+  /// ground, or the camera's clear colour, shows, so the sky is not drawn there.
+  static GlSkyArea SkyArea(const Mat4& inverseViewProjection);
 
  private:
   void PlanCamera(const RenderFrame& frame, const CameraView& view, GlCameraPlan& plan, bool shadows);

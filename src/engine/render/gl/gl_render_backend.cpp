@@ -495,13 +495,22 @@ void GlRenderBackend::Impl::DrawSky(const CameraState& cam) {
   const RenderSettings& settings = RenderSettings::Current();
   ApplyBlend(BlendState{false, GL_ONE, GL_ZERO, false, false});
   SetCull(false);
+  // Below the horizon the camera's clear colour (the horizon's) is left where nothing stands.
+  Mat4 inverse = cam.viewProjection.Inverse();
+  GlSkyArea area = GlDrawPlan::SkyArea(inverse);
+  if (area.count < 3) return;
+  float corners[2 * GlSkyArea::MAX_CORNERS];
+  for (int i = 0; i < area.count; ++i) {
+    corners[2 * i] = area.x[i];
+    corners[2 * i + 1] = area.y[i];
+  }
   skyProgram.Use();
-  Uniform(skyProgram.Uniform("uInverseViewProjection"), cam.viewProjection.Inverse());
+  Uniform(skyProgram.Uniform("uInverseViewProjection"), inverse);
+  glUniform2fv(skyProgram.Uniform("uCorners"), area.count, corners);
   Uniform(skyProgram.Uniform("uHorizon"), Rgb(settings.fogColor));
   Uniform(skyProgram.Uniform("uZenith"), Rgb(settings.skyColor));
-  Uniform(skyProgram.Uniform("uGround"), Rgb(settings.fogColor) * 0.9f);
   glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, area.count);
   ++drawCalls;
 }
 
@@ -511,7 +520,14 @@ void GlRenderBackend::Impl::ClearCamera(const CameraView& view) {
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
-    case CameraClearFlags::Skybox:  // the sky is drawn after the opaque things, where they left the far depth
+    case CameraClearFlags::Skybox: {
+      // The horizon's colour; the sky above it is drawn after the opaque things, where they left
+      // the far depth.
+      const Color& horizon = RenderSettings::Current().fogColor;
+      glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      break;
+    }
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;

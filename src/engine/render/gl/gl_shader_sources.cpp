@@ -17,51 +17,76 @@ layout(location = 9) in vec4 aInstanceEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uPremultiply;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
+uniform vec2 uFog;
 uniform vec2 uShadowBias;
-// Only what the variant uses is interpolated: the software rasteriser pays for every float.
-// The art is flat-shaded with one colour per face, so colour and light are taken once per
-// triangle (from its last vertex) and not interpolated at all.
-flat out vec4 vColor;
-flat out vec3 vEmission;
-#ifdef LIT
-flat out float vFacing;
-#endif
+// The art is flat-shaded with one colour per face, so its colour and light are worked out here
+// once per triangle (from its last vertex) and reach the pixels as flat values: the software
+// rasteriser pays for every float interpolated and every instruction run per pixel. Without
+// a texture the pixel only adds the fog (and the sun's shadow).
 #ifdef TEXTURE
+flat out vec4 vColor;     // the surface colour, lit in the pixel once the texture is known
+flat out vec3 vLight;     // ambient and sun (the sun only without shadows)
+flat out vec3 vEmission;
 out vec2 vUv;
+#else
+flat out vec4 vColor;     // lit (in shadow, with shadows), premultiplied when asked
+#endif
+#if defined(SHADOWS)
+flat out vec3 vSun;       // what the sun adds where it is not shadowed
+out vec3 vShadow;
 #endif
 #ifdef FOG
-out float vDepth;
-#endif
-#ifdef SHADOWS
-out vec3 vShadow;
+out float vFog;           // 0 before the fog begins, 1 where it hides everything
 #endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vColor = aColor * aInstanceColor;
-  vEmission = aInstanceEmission.rgb;
+  vec4 base = aColor * aInstanceColor;
+  vec3 light = vec3(1.0);
+  vec3 sun = vec3(0.0);
 #ifdef LIT
   // For a rotation-and-scale matrix M the inverse transpose is M divided by the squared scale
   // of each axis: no per-vertex matrix inverse.
   mat3 m = mat3(model);
   vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
   vec3 n = normalize(m * (aNormal * invScale2));
-  vFacing = max(dot(n, -uLightDirection), 0.0);
+  float facing = max(dot(n, -uLightDirection), 0.0);
+  light = uAmbient;
+  sun = uLightColor * facing;
+#ifndef SHADOWS
+  light += sun;
+#endif
 #endif
 #ifdef TEXTURE
+  vColor = base;
+  vLight = light;
+  vEmission = aInstanceEmission.rgb;
   vUv = aUv;
+#ifdef SHADOWS
+  vSun = sun;
+#endif
+#else
+  float premultiply = mix(1.0, base.a, uPremultiply);
+  vColor = vec4((base.rgb * light + aInstanceEmission.rgb) * premultiply, base.a);
+#ifdef SHADOWS
+  vSun = base.rgb * sun * premultiply;
+#endif
 #endif
 #ifdef FOG
-  // Fog by depth along the view: linear across a triangle, so even the huge ground is exact.
-  vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+  // Fog by depth along the view, which is linear across a triangle, so even the huge ground is
+  // exact when the pixel clamps it.
+  vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) * uFog.y;
 #endif
 #ifdef SHADOWS
   // The sun's projection is orthographic: shadow-map coordinates are linear across a face.
   vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
   // Surfaces that turn away from the sun need a larger bias against self-shadowing.
-  vShadow.z -= mix(uShadowBias.y, uShadowBias.x, vFacing);
+  vShadow.z -= mix(uShadowBias.y, uShadowBias.x, facing);
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -70,53 +95,62 @@ void main() {
 
 const char* GlShaderSources::MeshFragment() {
   return R"(
-flat in vec4 vColor;
-flat in vec3 vEmission;
-#ifdef LIT
-flat in float vFacing;
-#endif
 #ifdef TEXTURE
+flat in vec4 vColor;
+flat in vec3 vLight;
+flat in vec3 vEmission;
 in vec2 vUv;
-#endif
-#ifdef FOG
-in float vDepth;
+#else
+flat in vec4 vColor;
 #endif
 #ifdef SHADOWS
+flat in vec3 vSun;
 in vec3 vShadow;
 #endif
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+#ifdef FOG
+in float vFog;
+#endif
 uniform float uCutoff;
 uniform float uPremultiply;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-  vec4 base = vColor;
-#ifdef TEXTURE
-  base *= texture(uTexture, vUv);
+#ifdef SHADOWS
+  // One filtered lookup compares the four nearest texels: soft enough edges at one tap's cost.
+  float lit = texture(uShadowMap, vShadow);
+  // Outside the map (or beyond its far side) nothing is shadowed.
+  lit = all(lessThan(abs(vShadow - 0.5), vec3(0.5))) ? lit : 1.0;
 #endif
+#ifdef TEXTURE
+  vec4 base = vColor * texture(uTexture, vUv);
 #ifdef ALPHA_TEST
   if (base.a < uCutoff) discard;
 #endif
-  vec3 rgb = base.rgb;
-#ifdef LIT
-  float sun = vFacing;
 #ifdef SHADOWS
-  // One filtered lookup compares the four nearest texels: soft enough edges at one tap's cost.
-  if (all(lessThan(abs(vShadow.xy - 0.5), vec2(0.5))) && vShadow.z < 1.0) sun *= texture(uShadowMap, vShadow);
-#endif
-  rgb *= uAmbient + uLightColor * sun;
-#endif
-  rgb += vEmission;
-#ifdef FOG
-  rgb = mix(rgb, uFogColor, clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0));
+  vec3 rgb = base.rgb * (vLight + vSun * lit) + vEmission;
+#else
+  vec3 rgb = base.rgb * vLight + vEmission;
 #endif
   rgb *= mix(1.0, base.a, uPremultiply);
-  fragColor = vec4(rgb, base.a);
+  float alpha = base.a;
+#else
+#ifdef ALPHA_TEST
+  if (vColor.a < uCutoff) discard;
+#endif
+#ifdef SHADOWS
+  vec3 rgb = vColor.rgb + vSun * lit;
+#else
+  vec3 rgb = vColor.rgb;
+#endif
+  float alpha = vColor.a;
+#endif
+#ifdef FOG
+  rgb = mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0));
+#endif
+  fragColor = vec4(rgb, alpha);
 }
 )";
 }
@@ -236,14 +270,17 @@ void main() {
 const char* GlShaderSources::SkyVertex() {
   return R"(
 uniform mat4 uInverseViewProjection;
-out vec4 vNear;
-out vec4 vFar;
+// The part of the screen above the horizon, as a fan.
+uniform vec2 uCorners[5];
+out vec3 vRay;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  // The near and far points under each corner, in homogeneous world coordinates: linear
-  // across the screen, so interpolating them gives every pixel its own view ray.
-  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec2 p = uCorners[gl_VertexID];
+  // The view ray under each corner, from the near plane to the far one: linear across the
+  // screen, so interpolating it gives every pixel its own ray.
+  vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  // On the far plane: the sky only fills what the scene left empty.
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -251,18 +288,13 @@ void main() {
 
 const char* GlShaderSources::SkyFragment() {
   return R"(
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 ray = vFar.xyz / vFar.w - vNear.xyz / vNear.w;
-  float up = ray.y * inversesqrt(max(dot(ray, ray), 1e-12));
-  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(up, 0.0, 1.0)));
-  vec3 ground = mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
-  fragColor = vec4(up >= 0.0 ? sky : ground, 1.0);
+  float up = clamp(vRay.y * inversesqrt(max(dot(vRay, vRay), 1e-12)), 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 }
 )";
 }

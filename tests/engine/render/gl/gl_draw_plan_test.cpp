@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/render/material.h"
@@ -189,6 +191,60 @@ TEST_F(PlanTest, ShadowCastersAreLitSolidsGroupedByMeshWithoutFlatOnes) {
   ASSERT_EQ(plan.ShadowSteps().size(), 1u);
   EXPECT_EQ(plan.ShadowSteps()[0].batch->mesh, box.get());
   EXPECT_EQ(plan.ShadowSteps()[0].count, 5u);
+}
+
+/// The sky's area for a camera at the origin turned by these Euler angles (degrees).
+GlSkyArea SkyFor(const Vec3& euler, float fov = 60) {
+  Mat4 view = Mat4::TRS(Vec3(0, 2, 0), Quat::Euler(euler.x, euler.y, euler.z), Vec3(1, 1, 1)).InverseAffine();
+  Mat4 projection = Mat4::Perspective(fov, 16.0f / 9.0f, 0.3f, 500);
+  return GlDrawPlan::SkyArea((projection * view).Inverse());
+}
+
+float Lowest(const GlSkyArea& area) {
+  float y = 2;
+  for (int i = 0; i < area.count; ++i)
+    y = std::min(y, area.y[i]);
+  return y;
+}
+
+TEST(SkyAreaTest, TheSkyIsDrawnOnlyAboveTheHorizon) {
+  // Level: the upper half of the screen.
+  GlSkyArea level = SkyFor({0, 0, 0});
+  ASSERT_EQ(level.count, 4);
+  EXPECT_NEAR(Lowest(level), 0.0f, 1e-4f);
+  // Looking 20 degrees down with a 60 degree view: the horizon is tan 20 / tan 30 above the middle.
+  GlSkyArea chase = SkyFor({20, 35, 0});
+  ASSERT_EQ(chase.count, 4);
+  EXPECT_NEAR(Lowest(chase), std::tan(20 * DEG_TO_RAD) / std::tan(30 * DEG_TO_RAD), 1e-3f);
+  for (int i = 0; i < chase.count; ++i)
+    EXPECT_GE(chase.x[i] * chase.x[i], 1.0f - 1e-4f) << "the horizon runs level across the screen";
+  // Straight down, nothing; steeply up, the whole screen.
+  EXPECT_EQ(SkyFor({90, 0, 0}).count, 0);
+  GlSkyArea up = SkyFor({-70, 0, 0});
+  ASSERT_EQ(up.count, 4);
+  EXPECT_FLOAT_EQ(Lowest(up), -1.0f);
+}
+
+TEST(SkyAreaTest, ARolledCameraCutsTheScreenAlongTheTiltedHorizon) {
+  // Rolled 30 degrees, level pitch: the horizon passes through the middle at 30 degrees and, on
+  // a wide screen, crosses its top and bottom edges; the sky is two corners of the screen and
+  // the two points where the horizon cuts it.
+  GlSkyArea area = SkyFor({0, 0, 30});
+  ASSERT_EQ(area.count, 4);
+  float aspect = 16.0f / 9.0f;
+  for (int i = 0; i < area.count; ++i) {
+    // A point of the screen (in view units) is above the horizon when its height, turned back
+    // by the roll, is not negative; the corners on the cut lie on it.
+    float vx = area.x[i] * aspect, vy = area.y[i];
+    float height = vy * std::cos(30 * DEG_TO_RAD) + vx * std::sin(30 * DEG_TO_RAD);
+    EXPECT_GE(height, -1e-4f) << "corner " << i << " lies below the horizon";
+  }
+  int onCut = 0;
+  for (int i = 0; i < area.count; ++i) {
+    float vx = area.x[i] * aspect, vy = area.y[i];
+    if (std::fabs(vy * std::cos(30 * DEG_TO_RAD) + vx * std::sin(30 * DEG_TO_RAD)) < 1e-3f) ++onCut;
+  }
+  EXPECT_EQ(onCut, 2);
 }
 
 }  // namespace
