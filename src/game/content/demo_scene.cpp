@@ -46,6 +46,7 @@ const Color SAND = Color::FromHex(0xDDBD85);
 const Color ASPHALT = Color::FromHex(0x4A4A52);
 const Color MARKING = Color::FromHex(0xF2F0E6);
 const Color MINI_MAP_BACKGROUND = Color::FromHex(0x2B2F3A);
+const Color MINI_MAP_LOT = Color::FromHex(0xB89A72);
 const Color BUTTON = Color::FromHex(0x1FA39A);
 const Color BUTTON_PRESSED = Color::FromHex(0xF2B632);
 
@@ -491,6 +492,22 @@ Cars BuildCars(const Town& town) {
   return {camera, player};
 }
 
+/// The town as the mini map draws it: a lot per block between the roads, which stay the
+/// background's colour; one instanced draw.
+void BuildMiniMapPlan(const Town& town) {
+  GameObject* plan = GameObject::Create("MiniMapPlan");
+  plan->SetLayer(Layers::MINI_MAP);
+  MeshPtr plane = MeshPrimitives::Plane();
+  MaterialPtr lot = Flat("MiniMapLot", MINI_MAP_LOT);
+  const float side = CELL - ROAD_WIDTH;
+  for (int cz = 0; cz < town.cells; ++cz) {
+    for (int cx = 0; cx < town.cells; ++cx) {
+      Vec3 centre(town.Road(cx) + CELL * 0.5f, 0.5f, town.Road(cz) + CELL * 0.5f);
+      Shape("Lot", plane, lot, centre, Vec3(side, 1, side), &plan->transform);
+    }
+  }
+}
+
 void BuildLightAndMap(const Town& town, bool sunset) {
   GameObject* sun = GameObject::Create("Sun");
   auto* light = sun->AddComponent<Light>();
@@ -525,8 +542,11 @@ void BuildLightAndMap(const Town& town, bool sunset) {
   cam->SetDepth(1);
   cam->SetClearFlags(CameraClearFlags::SolidColor);
   cam->SetBackgroundColor(MINI_MAP_BACKGROUND);
-  cam->SetCullingMask(Layers::Mask(Layers::DEFAULT) | Layers::Mask(Layers::MINI_MAP));
+  // The mini map shows a flat plan of the town instead of the town itself: drawing every
+  // building a second time would cost the software renderer more than the whole street view.
+  cam->SetCullingMask(Layers::Mask(Layers::MINI_MAP));
   map->AddComponent<MiniMapPlacer>()->LateUpdate();
+  BuildMiniMapPlan(town);
 }
 
 GameObject* UiObject(const std::string& name, Camera* ui, float vx, float vy, const Vec3& offset) {
@@ -611,10 +631,9 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound) {
   tapper->label = counter;
   tapper->sound = sound;
   tapper->click = SoundLibrary::Get("click");
-  button->AddComponent<Animator>()->AddClip(
-      AnimationClip("ButtonClick", 0.25f)
-          .ScaleBy(Vec3(0.85f, 0.85f, 1), Vec3::One(), Ease::OutBack)
-          .OnEnd("ButtonClickAnimationEnded"));
+  button->AddComponent<Animator>()->AddClip(AnimationClip("ButtonClick", 0.25f)
+                                                .ScaleBy(Vec3(0.85f, 0.85f, 1), Vec3::One(), Ease::OutBack)
+                                                .OnEnd("ButtonClickAnimationEnded"));
   made += 4;
 
   // Turn arrows, bottom left.
@@ -682,14 +701,15 @@ void BuildDemoCity(const DemoCityOptions& options) {
   d->nextScene = options.nextScene;
   d->sceneSeconds = options.sceneSeconds;
   d->player = cars.player;
-  d->coinPrefab = MakeCoinPrefab(MeshPrimitives::Cylinder(20),
-                                 [] {
-                                   MaterialPtr m = Material::Create("Coin", Color::FromHex(0xFFC83D));
-                                   m->EnableKeyword("_EMISSION");
-                                   m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
-                                   return m;
-                                 }(),
-                                 effects, ui.coins);
+  d->coinPrefab = MakeCoinPrefab(
+      MeshPrimitives::Cylinder(20),
+      [] {
+        MaterialPtr m = Material::Create("Coin", Color::FromHex(0xFFC83D));
+        m->EnableKeyword("_EMISSION");
+        m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
+        return m;
+      }(),
+      effects, ui.coins);
   director->AddComponent<DemoScript>();
 }
 
