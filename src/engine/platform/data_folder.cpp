@@ -83,6 +83,17 @@ std::string DataFolder::ReadAllText(const std::string& name) {
 
 std::vector<std::string> DataFolder::ReadAllLines(const std::string& name) { return SplitLines(ReadAllText(name)); }
 
+std::vector<std::string> ReadTextFileLines(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) throw Error(path + " not found.");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error(path + " cannot be read.");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw Error(path + " cannot be read.");
+  return SplitLines(text.str());
+}
+
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
   std::vector<std::string> out;
   size_t start = 0;

@@ -25,6 +25,9 @@ class DataFolder {
   static std::vector<std::string> ReadAllLines(const std::string& name);
 };
 
+/// Lines (as ReadAllLines splits them) of a file on disk, the path used as given. mr::Error
+/// path + " not found." when there is no such file, path + " cannot be read." otherwise.
+std::vector<std::string> ReadTextFileLines(const std::string& path);
 /// Splits text at line feeds only: a carriage return stays at the end of its line, and text
 /// that ends in a line feed gives a final empty piece.
 std::vector<std::string> SplitAtLineFeeds(const std::string& text);

@@ -1,4 +1,3 @@
-#include "game/content/desert_environment.h"
 #include "game/content/drive_test_scene.h"
 
 #include <cmath>
@@ -23,8 +22,10 @@
 #include "game/cars/car_controller.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/car_templates.h"
+#include "game/content/desert_environment.h"
 #include "game/content/map_templates.h"
 #include "game/content/police_car_template.h"
+#include "game/content/screen_ui_camera.h"
 #include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
 #include "game/map/level_map.h"
@@ -145,17 +146,7 @@ MeshPtr SteeringWheelMesh() {
 }
 
 void BuildScreenUi(DriveTestSceneManager& manager) {
-  GameObject* cameraObject = GameObject::Create("UICamera");
-  cameraObject->SetTag("UICamera");
-  cameraObject->transform.SetPosition(UI_ORIGIN);
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetOrthographic(true);
-  camera->SetOrthographicSize(UI_HALF_HEIGHT);
-  camera->SetDepth(10);
-  camera->SetClearFlags(CameraClearFlags::Depth);
-  camera->SetCullingMask(Layers::Mask(Layers::UI));
-  camera->SetNearClipPlane(0.1f);
-  camera->SetFarClipPlane(20);
+  CreateScreenUiCamera(UI_ORIGIN, UI_HALF_HEIGHT);
 
   GameObject* ui = GameObject::Create("ScreenUI");
   ui->SetLayer(Layers::UI);

@@ -21,6 +21,7 @@
 #include "game/content/art_materials.h"
 #include "game/content/desert_environment.h"
 #include "game/content/map_templates.h"
+#include "game/content/screen_ui_camera.h"
 #include "game/content/shape_kit.h"
 #include "game/level_play/item.h"
 #include "game/map/grid_direction.h"
@@ -146,14 +147,7 @@ void MapPreviewScene::Start() {
   camera->SetNearClipPlane(0.3f);
 
   // The UI: a camera of its own far from the desert, and the label with a dark backing.
-  GameObject* uiCamera = GameObject::Create("UICamera");
-  uiCamera->transform.SetPosition(UI_ORIGIN + Vec3(0, 0, -10));
-  auto* ui = uiCamera->AddComponent<Camera>();
-  ui->SetOrthographic(true);
-  ui->SetOrthographicSize(UI_HALF_HEIGHT);
-  ui->SetDepth(10);
-  ui->SetClearFlags(CameraClearFlags::Depth);
-  ui->SetCullingMask(Layers::Mask(Layers::UI));
+  CreateScreenUiCamera(UI_ORIGIN + Vec3(0, 0, -10), UI_HALF_HEIGHT);
   GameObject* labelObject = GameObject::Create("ViewLabel");
   labelObject->SetLayer(Layers::UI);
   label = labelObject->AddComponent<TextLabel>();

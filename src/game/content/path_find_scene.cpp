@@ -1,4 +1,3 @@
-#include "game/content/desert_environment.h"
 #include "game/content/path_find_scene.h"
 
 #include <algorithm>
@@ -16,8 +15,10 @@
 #include "engine/render/text_label.h"
 #include "game/chase/path_find_scene_manager.h"
 #include "game/content/car_templates.h"
+#include "game/content/desert_environment.h"
 #include "game/content/map_templates.h"
 #include "game/content/police_car_template.h"
+#include "game/content/screen_ui_camera.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
 
@@ -51,17 +52,7 @@ void FrameMap(Camera& camera, const LevelMap& map) {
 }
 
 void BuildHint() {
-  GameObject* cameraObject = GameObject::Create("UICamera");
-  cameraObject->SetTag("UICamera");
-  cameraObject->transform.SetPosition(UI_ORIGIN);
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetOrthographic(true);
-  camera->SetOrthographicSize(UI_HALF_HEIGHT);
-  camera->SetDepth(10);
-  camera->SetClearFlags(CameraClearFlags::Depth);
-  camera->SetCullingMask(Layers::Mask(Layers::UI));
-  camera->SetNearClipPlane(0.1f);
-  camera->SetFarClipPlane(20);
+  CreateScreenUiCamera(UI_ORIGIN, UI_HALF_HEIGHT);
 
   GameObject* hint = GameObject::Create("Hint");
   hint->SetLayer(Layers::UI);

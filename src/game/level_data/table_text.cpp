@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -25,16 +23,7 @@ std::vector<std::string> TableText::ReadDataFileLines(const std::string& fileNam
   return ReadFileLines(full);
 }
 
-std::vector<std::string> TableText::ReadFileLines(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw Error(path + " not found.");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + " cannot be read.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Error(path + " cannot be read.");
-  return SplitLines(text.str());
-}
+std::vector<std::string> TableText::ReadFileLines(const std::string& path) { return ReadTextFileLines(path); }
 
 std::vector<std::string> TableText::SplitFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -53,8 +42,10 @@ std::vector<std::string> TableText::SplitFields(const std::string& line) {
 std::string_view TableText::Trim(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
-  while (begin < end && IsBlankChar(text[begin])) ++begin;
-  while (end > begin && IsBlankChar(text[end - 1])) --end;
+  while (begin < end && IsBlankChar(text[begin]))
+    ++begin;
+  while (end > begin && IsBlankChar(text[end - 1]))
+    --end;
   return text.substr(begin, end - begin);
 }
 
@@ -80,17 +71,20 @@ bool TableText::TryParseFloat(std::string_view text, float* value) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  while (i < s.size() && IsDigit(s[i]))
+    ++i, ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t exponentDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++exponentDigits;
     if (exponentDigits == 0) return false;
   }
   if (i != s.size()) return false;

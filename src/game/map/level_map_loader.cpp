@@ -1,9 +1,5 @@
 #include "game/map/level_map_loader.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "game/map/grid_direction.h"
@@ -49,13 +45,7 @@ LevelMapConfig LevelMapLoader::LoadLevelMap(const std::string& fileName) const {
 }
 
 LevelMapConfig LevelMapLoader::LoadLevelMapFile(const std::string& path, std::vector<MapFileNote>* notes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw Error(path + " not found.");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + " cannot be read.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevelMap(path, SplitLines(text.str()), notes);
+  return ParseLevelMap(path, ReadTextFileLines(path), notes);
 }
 
 LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std::vector<std::string>& lines,
