@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"

@@ -1,6 +1,6 @@
 // Mirage Run: parses the command line and hands the game's scenes to the runtime.
 #include "engine/app/runtime.h"
-#include "game/content/scene_registry.h"
+#include "game/content/scenes/scene_registry.h"
 
 int main(int argc, char** argv) {
   mr::GameDefinition game;

@@ -27,7 +27,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/text_label.h"
-#include "game/content/demo_scene.h"
+#include "game/content/scenes/demo_scene.h"
 
 namespace mr {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_checker.h"

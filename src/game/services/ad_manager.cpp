@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/core/game_manager.h"
 #include "game/level_data/table_text.h"
 #include "game/services/local_ad_sdk.h"
 #include "game/services/service_settings.h"
@@ -31,7 +30,6 @@ void AdManager::OnDestroy() {
 void AdManager::Start() {
   sdk->SetSdkKey(SDK_KEY);
   sdk->Initialize();
-  bool testMode = GameManager::instance && GameManager::instance->TEST_MODE;
   sdk->EnableTestAds(testMode ? "True" : "False");
   sdk->SetEventListener(GetGameObject()->Name());
   ShowBanner();
@@ -76,10 +74,10 @@ void AdManager::onAdEventReceived(const std::string& ev) {
       if (!TableText::TryParseFloat(amount, &value)) amount = "an unreadable amount of";
       Log::Debug("rewarded video approved: " + amount + " " + currency);
     } else if (ev.find("HIDDENREWARDED") != std::string::npos) {
-      if (GameManager::instance) {
-        GameManager::instance->Rewarded();
+      if (RewardedVideoWatched.HasListeners()) {
+        RewardedVideoWatched.Invoke();
       } else {
-        Log::Warning("rewarded video watched, but there is no game manager to pay the reward");
+        Log::Warning("rewarded video watched, but nobody listens to pay the reward");
       }
     }
     return;

@@ -16,7 +16,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/platform/settings_store.h"
 #include "game/cars/policar_car_animation_turn.h"
-#include "game/content/police_car_template.h"
+#include "game/content/templates/police_car_template.h"
 #include "game/core/game_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"

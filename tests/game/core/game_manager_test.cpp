@@ -143,7 +143,7 @@ TEST_F(GameManagerTest, BestRecordOfAnUnknownDifficultyDoesNothing) {
 TEST_F(GameManagerTest, InputStaysBlockedUntilEveryRequesterReleases) {
   GameObject* sign = GameObject::Create("InputBlockSign");
   sign->SetActive(false);
-  Manager().inputBlockSign = sign;
+  Manager().inputBlocker->inputBlockSign = sign;
   GameObject* a = GameObject::Create("StartButton");
   GameObject* b = GameObject::Create("LeftTurn");
   EXPECT_FALSE(Manager().IsInputBlocked());
@@ -188,7 +188,7 @@ TEST_F(GameManagerTest, ReleasingWithoutABlockIsAnErrorThatKeepsTheSet) {
 
 TEST_F(GameManagerTest, ARequesterDestroyedMidClickNoLongerBlocks) {
   GameObject* sign = GameObject::Create("InputBlockSign");
-  Manager().inputBlockSign = sign;
+  Manager().inputBlocker->inputBlockSign = sign;
   GameObject* button = GameObject::Create("ReplayButton");
   Manager().SetBlockInput(button, true);
   Destroy(button);
