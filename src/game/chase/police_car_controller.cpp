@@ -48,7 +48,6 @@ void PoliceCarController::ResetStartPosition(const Vec3& direction, Vec2i startC
   isFindingPath = false;
   didFirstTurn = false;
   chasingPath.reset();
-  currPathUpdateInterval = chasingPathUpdateInterval;
   if (turnAnim) turnAnim->AbortAnimation();
   if (rollAnim) rollAnim->AbortAnimation();
   CarController::ResetStartPosition(direction, startCoords);

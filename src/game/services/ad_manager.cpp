@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/level_data/table_text.h"
+#include "engine/core/text_parse.h"
 #include "game/services/local_ad_sdk.h"
 #include "game/services/service_settings.h"
 
@@ -71,7 +71,7 @@ void AdManager::onAdEventReceived(const std::string& ev) {
       std::string amount = first == std::string::npos ? "" : ev.substr(first + 1, second - first - 1);
       std::string currency = second == std::string::npos ? "" : ev.substr(second + 1);
       float value = 0;
-      if (!TableText::TryParseFloat(amount, &value)) amount = "an unreadable amount of";
+      if (!TextParse::TryParseFloat(amount, value)) amount = "an unreadable amount of";
       Log::Debug("rewarded video approved: " + amount + " " + currency);
     } else if (ev.find("HIDDENREWARDED") != std::string::npos) {
       if (RewardedVideoWatched.HasListeners()) {

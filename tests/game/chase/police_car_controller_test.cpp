@@ -320,6 +320,12 @@ TEST(PoliceCarForecastTest, APlanIsSkippedWhenTheCrossingAheadIsClosedAndRetried
   EXPECT_EQ(B, car->chasingPath->targetDirection);
   EXPECT_EQ(Vec2i(9, 8), car->chasingPath->playerCoords);
   EXPECT_TRUE(car->chasingPath->foundPath);
+
+  // A replay or a continue places the car again but leaves the countdown to its next plan.
+  car->currPathUpdateInterval = 0.25f;
+  car->ResetStartPosition(F, {5, 3});
+  EXPECT_FLOAT_EQ(0.25f, car->currPathUpdateInterval);
+  EXPECT_FALSE(car->isChasingOn);
 }
 
 TEST(PoliceCarForecastTest, AForecastCarFollowsItsPlanCellByCell) {
