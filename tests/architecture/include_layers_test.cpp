@@ -52,7 +52,8 @@ std::vector<Include> IncludesUnder(const fs::path& folder) {
 std::vector<std::string> UpwardIncludes(const std::string& root, const std::vector<std::vector<std::string>>& layers) {
   std::map<std::string, size_t> rank;
   for (size_t i = 0; i < layers.size(); ++i) {
-    for (const std::string& folder : layers[i]) rank[folder] = i;
+    for (const std::string& folder : layers[i])
+      rank[folder] = i;
   }
   std::vector<std::string> problems;
   for (const fs::directory_entry& entry : fs::directory_iterator(SOURCE_ROOT / root)) {
@@ -78,7 +79,8 @@ std::vector<std::string> UpwardIncludes(const std::string& root, const std::vect
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
-  for (const std::string& l : lines) all += "  " + l + "\n";
+  for (const std::string& l : lines)
+    all += "  " + l + "\n";
   return all;
 }
 

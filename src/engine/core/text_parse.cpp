@@ -17,17 +17,20 @@ bool IsDecimalNumber(std::string_view s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  while (i < s.size() && IsDigit(s[i]))
+    ++i, ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t exponentDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+    while (i < s.size() && IsDigit(s[i]))
+      ++i, ++exponentDigits;
     if (exponentDigits == 0) return false;
   }
   return i == s.size();
@@ -37,8 +40,10 @@ bool IsDecimalNumber(std::string_view s) {
 
 std::string_view TextParse::Trim(std::string_view text) {
   size_t b = 0, e = text.size();
-  while (b < e && IsBlankChar(text[b])) ++b;
-  while (e > b && IsBlankChar(text[e - 1])) --e;
+  while (b < e && IsBlankChar(text[b]))
+    ++b;
+  while (e > b && IsBlankChar(text[e - 1]))
+    --e;
   return text.substr(b, e - b);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_body.h"
 #include "game/core/game_manager.h"
-#include "game/level_data/level_config.h"
 #include "game/level/level_scene_contract.h"
+#include "game/level_data/level_config.h"
 #include "game/map/map_block.h"
 
 namespace mr {

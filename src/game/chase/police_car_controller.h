@@ -17,9 +17,9 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/cars/car_controller.h"
-#include "game/level/turn_anim_info.h"
 #include "game/chase/path.h"
 #include "game/chase/turn_info.h"
+#include "game/level/turn_anim_info.h"
 #include "game/level_data/chasing_type.h"
 #include "game/map/vec2i.h"
 

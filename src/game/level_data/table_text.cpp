@@ -1,6 +1,5 @@
 #include "game/level_data/table_text.h"
 
-
 #include "engine/platform/data_folder.h"
 
 namespace mr {

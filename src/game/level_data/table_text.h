@@ -16,7 +16,6 @@ class TableText {
   static std::vector<std::string> ReadDataFileLines(const std::string& fileName, std::string* path);
   /// Lines of a file on disk, with the same errors (the path is used as given).
   static std::vector<std::string> ReadFileLines(const std::string& path);
-
 };
 
 }  // namespace mr

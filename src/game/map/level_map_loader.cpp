@@ -1,8 +1,8 @@
 #include "game/map/level_map_loader.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/data_folder.h"
 #include "engine/core/text_parse.h"
+#include "engine/platform/data_folder.h"
 #include "game/map/grid_direction.h"
 #include "game/map/utility.h"
 

@@ -16,8 +16,10 @@ Vec2i Utility::ParseVec2i(const std::string& text, char separator) {
   std::string_view xPart = TextParse::Trim(all.substr(0, at));
   std::string_view yPart = TextParse::Trim(all.substr(at + 1));
   Vec2i result;
-  if (!TextParse::TryParseInt(xPart, result.x)) throw Error("cannot parse vector2Int string invalid x:" + std::string(xPart));
-  if (!TextParse::TryParseInt(yPart, result.y)) throw Error("cannot parse vector2Int string invalid y:" + std::string(yPart));
+  if (!TextParse::TryParseInt(xPart, result.x))
+    throw Error("cannot parse vector2Int string invalid x:" + std::string(xPart));
+  if (!TextParse::TryParseInt(yPart, result.y))
+    throw Error("cannot parse vector2Int string invalid y:" + std::string(yPart));
   return result;
 }
 

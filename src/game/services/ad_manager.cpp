@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/text_parse.h"
+#include "engine/core/time.h"
 #include "game/services/local_ad_sdk.h"
 #include "game/services/service_settings.h"
 

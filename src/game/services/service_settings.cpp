@@ -5,8 +5,8 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/platform/data_folder.h"
 #include "engine/core/text_parse.h"
+#include "engine/platform/data_folder.h"
 
 namespace mr {
 namespace {

@@ -30,8 +30,8 @@ std::vector<std::string> InputBlocker::Requesters() const {
 void InputBlocker::SetBlockInput(GameObject* requester, bool block) {
   Prune();
   if (!requester) throw Error("SetBlockInput needs a requester");
-  auto found =
-      std::find_if(requesters.begin(), requesters.end(), [&](const Ref<GameObject>& r) { return r.Get() == requester; });
+  auto found = std::find_if(requesters.begin(), requesters.end(),
+                            [&](const Ref<GameObject>& r) { return r.Get() == requester; });
   if (block) {
     if (inputBlockSign) inputBlockSign->SetActive(true);
     if (found == requesters.end()) requesters.emplace_back(requester);
@@ -39,7 +39,8 @@ void InputBlocker::SetBlockInput(GameObject* requester, bool block) {
   }
   if (found == requesters.end()) {
     std::string names;
-    for (const std::string& name : Requesters()) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : Requesters())
+      names += (names.empty() ? "" : ", ") + name;
     throw Error("UNSET INPUT BLOCK SEQUENCE NOT PROPER requester=" + requester->Name() + " [" + names + "]");
   }
   requesters.erase(found);

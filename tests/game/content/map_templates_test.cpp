@@ -108,7 +108,8 @@ TEST_F(MapTemplatesTest, BuildingsFillTheirFootprintAndHaveAForceFieldOnEachSide
   GameObject* wall = Instantiate(BorderWallTemplate());
   EXPECT_EQ("Wall", wall->Tag());
   EXPECT_EQ(MapBlockType::Wall, wall->GetComponent<MapBlock>()->blockType);
-  for (const auto& f : wall->GetComponent<MapBlock>()->forceFields) EXPECT_FALSE(f->ActiveSelf());
+  for (const auto& f : wall->GetComponent<MapBlock>()->forceFields)
+    EXPECT_FALSE(f->ActiveSelf());
 }
 
 TEST_F(MapTemplatesTest, TheGeneratorServesEveryBlockAndTemplateTheMapsName) {

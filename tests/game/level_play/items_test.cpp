@@ -27,7 +27,8 @@ class ItemsTest : public ::testing::Test {
     camera->transform.SetPosition({0, 5, -10});  // looking along +z
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
+    for (int i = 0; i < n; ++i)
+      engine.RunFrame(FRAME);
   }
   // An item like the game's, without the optional parts.
   GameObject* PlainItem() {

@@ -181,7 +181,8 @@ class LevelMapLoaderFileTest : public ::testing::Test {
   }
   void Write(const std::string& name, const std::vector<std::string>& lines, const char* eol) {
     std::ofstream out(dir / name, std::ios::binary);
-    for (const std::string& l : lines) out << l << eol;
+    for (const std::string& l : lines)
+      out << l << eol;
   }
   std::string savedRoot;
   std::filesystem::path dir;

@@ -56,7 +56,8 @@ std::vector<std::string> MapFileLines(const LevelMapConfig& config) {
   lines.push_back("Blocks");
   for (const auto& row : config.mapRawData) {
     std::string line;
-    for (size_t x = 0; x < row.size(); ++x) line += (x ? "," : "") + row[x].rawBlockString;
+    for (size_t x = 0; x < row.size(); ++x)
+      line += (x ? "," : "") + row[x].rawBlockString;
     lines.push_back(line);
   }
   lines.push_back("TurningPoints");
@@ -66,7 +67,8 @@ std::vector<std::string> MapFileLines(const LevelMapConfig& config) {
       if (x) line += ",";
       if (row[x].turningPoint) {
         line += "TP";
-        for (const Vec3& d : row[x].turningPoint->turnDirections) line += std::string(":") + GridDirection::Word(d);
+        for (const Vec3& d : row[x].turningPoint->turnDirections)
+          line += std::string(":") + GridDirection::Word(d);
       }
     }
     lines.push_back(line);

@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "game/content/scenes/demo_scene.h"
-#include "game/content/scenes/map_preview_scene.h"
 #include "game/content/scenes/drive_test_scene.h"
+#include "game/content/scenes/map_preview_scene.h"
 #include "game/content/scenes/path_find_scene.h"
 #include "game/content/scenes/turn_test_scene.h"
 

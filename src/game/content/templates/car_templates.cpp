@@ -1,7 +1,3 @@
-#include "engine/render/layers.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_primitives.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/content/templates/car_templates.h"
 
 #include <string>
@@ -11,6 +7,10 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_body.h"
+#include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/cars/collision_detector.h"
 #include "game/cars/player_car_controller_easy.h"
@@ -83,8 +83,7 @@ Prefab PlayerCarEasyTemplate() {
     source->SetVolume(0.7f);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
     // The player's own dot on the mini map: bigger and brighter than the police marks.
-    static MaterialPtr markMaterial =
-        Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);
+    static MaterialPtr markMaterial = Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);
     GameObject* mark = GameObject::Create("MiniMapMark", &root->transform);
     mark->SetLayer(Layers::MINI_MAP);
     mark->transform.SetLocalPosition({0, 4.5f, 0});

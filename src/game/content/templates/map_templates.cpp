@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/content/templates/item_templates.h"
 #include "game/content/art/map_looks.h"
+#include "game/content/templates/item_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"
