@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,17 +31,19 @@ struct Include {
 
 std::vector<Include> IncludesUnder(const fs::path& folder) {
   std::vector<Include> found;
-  static const std::regex include(R"(^\s*#\s*include\s*([<"][^>"]+[>"]))");
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     std::string ext = entry.path().extension().string();
     if (ext != ".h" && ext != ".cpp") continue;
     std::ifstream in(entry.path());
     std::string text;
     for (int n = 1; std::getline(in, text); ++n) {
-      std::smatch m;
-      if (std::regex_search(text, m, include)) {
-        found.push_back({fs::relative(entry.path(), SOURCE_ROOT).string(), n, m[1].str()});
-      }
+      // #include "x/y.h" or #include <x>, as the files write them (no spaces inside).
+      size_t hash = text.find_first_not_of(" \t");
+      if (hash == std::string::npos || text.compare(hash, 8, "#include") != 0) continue;
+      size_t open = text.find_first_of("<\"", hash + 8);
+      size_t close = open == std::string::npos ? open : text.find_first_of(">\"", open + 1);
+      if (close == std::string::npos) continue;
+      found.push_back({fs::relative(entry.path(), SOURCE_ROOT).string(), n, text.substr(open, close - open + 1)});
     }
   }
   return found;
@@ -63,11 +64,12 @@ std::vector<std::string> UpwardIncludes(const std::string& root, const std::vect
       problems.push_back(root + "/" + folder + " has no place in the layer order");
       continue;
     }
-    const std::regex local("\"" + root + "/([a-z_0-9]+)/");
+    const std::string prefix = "\"" + root + "/";
     for (const Include& inc : IncludesUnder(entry.path())) {
-      std::smatch m;
-      if (!std::regex_search(inc.text, m, local)) continue;
-      std::string target = m[1].str();
+      if (inc.text.rfind(prefix, 0) != 0) continue;
+      size_t slash = inc.text.find('/', prefix.size());
+      if (slash == std::string::npos) continue;
+      std::string target = inc.text.substr(prefix.size(), slash - prefix.size());
       if (target == folder) continue;
       if (!rank.count(target) || rank[target] >= rank[folder]) {
         problems.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.text);
