@@ -88,6 +88,35 @@ TEST(DataFolderTest, NamesThatLeaveTheFolderAreRefused) {
   DataFolder::SetRoot(MIRAGE_DATA_DIR);
 }
 
+TEST(DataFolderTest, FilesTooLargeOrWithTooManyLinesAreRefusedBeforeTheyAreSplit) {
+  TempDir dir;
+  std::string big = (dir.path / "big.csv").string();
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << std::string(DataFolder::MAX_FILE_SIZE + 1, ',');
+  }
+  try {
+    ReadTextFileLines(big);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), big + " is 4194305 bytes, over the limit of 4194304 bytes for a data file.");
+  }
+  std::string lines = (dir.path / "lines.csv").string();
+  std::ofstream(lines, std::ios::binary) << std::string(DataFolder::MAX_LINES - 1, '\n') << "last";
+  EXPECT_EQ(ReadTextFileLines(lines).size(), DataFolder::MAX_LINES);
+  std::ofstream(lines, std::ios::binary) << std::string(DataFolder::MAX_LINES, '\r') << "one more";
+  try {
+    ReadTextFileLines(lines);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), lines + " has more than 10000 lines, over the limit for a data file.");
+  }
+  DataFolder::SetRoot(dir.path.string());
+  EXPECT_THROW(DataFolder::ReadAllLines("lines.csv"), Error);
+  EXPECT_THROW(DataFolder::ReadAllText("big.csv"), Error);
+  DataFolder::SetRoot(MIRAGE_DATA_DIR);
+}
+
 TEST(DataFolderTest, LineSplittingRules) {
   EXPECT_EQ(SplitAtLineFeeds("a\r\nb\n"), (std::vector<std::string>{"a\r", "b", ""}));
   EXPECT_EQ(SplitLines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
