@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libglm-dev libbox2d-dev
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool clang-14 libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == "test" ]]; then wanted+=("${test_packages[@]}"); fi

@@ -37,21 +37,6 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// The lines of a data file's text, refusing more lines than a data file of the game can have
-// before a single one is made.
-std::vector<std::string> DataFileLines(const std::string& path, const std::string& text) {
-  size_t breaks = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
-  }
-  bool unfinished = !text.empty() && text.back() != '\n' && text.back() != '\r';
-  if (breaks + (unfinished ? 1 : 0) > DataFolder::MAX_LINES) {
-    throw Error(path + " has more than " + std::to_string(DataFolder::MAX_LINES) +
-                " lines, over the limit for a data file.");
-  }
-  return SplitLines(text);
-}
-
 }  // namespace
 
 void DataFolder::SetRoot(const std::string& root) { RootPath() = root; }
@@ -121,13 +106,26 @@ std::string DataFolder::ReadAllText(const std::string& name) { return ReadWholeF
 
 std::vector<std::string> DataFolder::ReadAllLines(const std::string& name) {
   std::string path = PathOf(name);
-  return DataFileLines(path, ReadWholeFile(path));
+  return SplitDataFileLines(path, ReadWholeFile(path));
 }
 
 std::vector<std::string> ReadTextFileLines(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw Error(path + " not found.");
-  return DataFileLines(path, ReadWholeFile(path));
+  return SplitDataFileLines(path, ReadWholeFile(path));
+}
+
+std::vector<std::string> SplitDataFileLines(const std::string& path, const std::string& text) {
+  size_t breaks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
+  }
+  bool unfinished = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  if (breaks + (unfinished ? 1 : 0) > DataFolder::MAX_LINES) {
+    throw Error(path + " has more than " + std::to_string(DataFolder::MAX_LINES) +
+                " lines, over the limit for a data file.");
+  }
+  return SplitLines(text);
 }
 
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {

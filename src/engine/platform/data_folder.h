@@ -40,6 +40,9 @@ class DataFolder {
 /// the limit's error for a file larger than DataFolder::MAX_FILE_SIZE or longer than
 /// DataFolder::MAX_LINES lines.
 std::vector<std::string> ReadTextFileLines(const std::string& path);
+/// The lines of a data file's text as ReadTextFileLines gives them; mr::Error (naming path) for
+/// more than DataFolder::MAX_LINES lines, found before a single line is made.
+std::vector<std::string> SplitDataFileLines(const std::string& path, const std::string& text);
 /// Splits text at line feeds only: a carriage return stays at the end of its line, and text
 /// that ends in a line feed gives a final empty piece.
 std::vector<std::string> SplitAtLineFeeds(const std::string& text);
