@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +10,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/settings_store.h"
+#include "support/child_process.h"
 
 namespace mr {
 namespace {
@@ -69,6 +72,151 @@ TEST(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsAreUsed) {
   SettingsStore reopened;
   EXPECT_TRUE(reopened.Open(file));
   EXPECT_EQ(reopened.GetInt("difficulty"), 2);
+}
+
+size_t DamagedCopies(const fs::path& dir) {
+  size_t n = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().find(".damaged-") != std::string::npos;
+  return n;
+}
+
+TEST(SettingsStoreTest, StoresOpenedByFourGamesAtOnceAreNeverTakenForDamaged) {
+  for (int trial = 0; trial < 20; ++trial) {
+    TempDir dir;
+    std::string file = (dir.path / "settings.db").string();
+    std::vector<pid_t> games;
+    for (int g = 0; g < 4; ++g) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        Log::SetConsoleLevel(LogLevel::Error);
+        SettingsStore store;
+        bool opened = store.Open(file);
+        store.SetInt("coins", g);
+        _exit(opened && store.Access() == StoreAccess::Writable && store.Save() ? 0 : 1);
+      }
+      games.push_back(pid);
+    }
+    for (pid_t pid : games) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << trial;
+    }
+    EXPECT_EQ(DamagedCopies(dir.path), 0u) << "trial " << trial;
+  }
+}
+
+TEST(SettingsStoreTest, AReadOnlySaveFolderIsReadReportedOnceAndNothingStoredIsLost) {
+  TempDir dir;
+  std::string file = (dir.path / "settings.db").string();
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("coins", 120);
+    ASSERT_TRUE(store.Save());
+  }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // As an ordinary user: the permissions are nothing to root.
+  int result = test::RunInChild(
+      [&] {
+        LogCapture log(LogLevel::Warning);
+        SettingsStore store;
+        store.Open(file);
+        if (store.Access() != StoreAccess::ReadOnly) return 1;
+        if (store.GetInt("coins") != 120) return 2;
+        store.SetInt("coins", 5);
+        if (store.Save() || store.Save()) return 3;
+        if (store.GetInt("coins") != 5) return 4;  // the game plays on from memory
+        if (log.Lines().size() != 1 || !log.Contains("cannot be written")) return 5;
+        return 0;
+      },
+      true);
+  fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result, 0) << "1 not read-only, 2 stored value not read, 3 saved, 4 change lost, 5 not reported once";
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(file));
+  EXPECT_EQ(again.GetInt("coins"), 120);
+  EXPECT_EQ(DamagedCopies(dir.path), 0u);
+}
+
+TEST(SettingsStoreTest, AFullDiskFailsSavesReportedOnceAndTheChangesWaitInMemory) {
+  TempDir dir;
+  std::string file = (dir.path / "settings.db").string();
+  int result = test::RunInChild([&] {
+    LogCapture log(LogLevel::Info);
+    SettingsStore store;
+    if (!store.Open(file)) return 1;
+    // No file may grow past a few bytes now, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit full = limit;
+    full.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &full);
+    store.SetInt("coins", 7);
+    if (store.Save() || store.Save()) return 2;
+    if (log.Count(LogLevel::Warning) != 1 || log.Count(LogLevel::Error) != 0) return 3;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!store.Save()) return 4;
+    if (!log.Contains("is saved again")) return 5;
+    return 0;
+  });
+  EXPECT_EQ(result, 0) << "1 no store, 2 saved on a full disk, 3 not reported once, 4 not saved later, 5 silent";
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(file));
+  EXPECT_EQ(again.GetInt("coins"), 7);
+}
+
+TEST(SettingsStoreTest, ASettingsTableOfAnotherShapeIsDamage) {
+  const char* shapes[] = {
+      "CREATE TABLE settings (key TEXT, value INTEGER); INSERT INTO settings VALUES ('coins', 3), ('coins', 4)",
+      "CREATE VIEW settings AS SELECT 'coins' AS key, 3 AS value",
+      "CREATE TABLE settings (key TEXT PRIMARY KEY, amount INTEGER)",
+      "CREATE TABLE other (x); CREATE INDEX settings ON other (x)",
+  };
+  for (const char* shape : shapes) {
+    TempDir dir;
+    std::string file = (dir.path / "settings.db").string();
+    {
+      Database db;
+      ASSERT_TRUE(db.Open(file, nullptr));
+      db.Exec(shape);
+    }
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(file)) << shape;
+    EXPECT_FALSE(store.MovedAsidePath().empty()) << shape;
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << shape;  // damaged, and where it was kept
+    EXPECT_FALSE(store.HasKey("coins")) << shape;
+    store.SetInt("coins", 9);
+    EXPECT_TRUE(store.Save()) << shape;
+  }
+}
+
+TEST(SettingsStoreTest, ADamagedPageIsFoundWhenTheStoreOpens) {
+  TempDir dir;
+  std::string file = (dir.path / "settings.db").string();
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (int i = 0; i < 400; ++i)
+      store.SetInt("key" + std::to_string(i), i);
+    ASSERT_TRUE(store.Save());
+  }
+  ASSERT_GT(fs::file_size(file), 3 * 4096u);
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2 * 4096);  // the header of the third page
+    f << std::string(12, '\x5a');
+  }
+  LogCapture log;
+  SettingsStore store;
+  EXPECT_FALSE(store.Open(file));
+  EXPECT_FALSE(store.MovedAsidePath().empty());
+  EXPECT_TRUE(log.Contains("is damaged"));
 }
 
 TEST(DataFolderTest, NamesThatLeaveTheFolderAreRefused) {
