@@ -71,7 +71,10 @@ run_one() {
     -print_final_stats=1 -artifact_prefix="$findings/")
   local d; d=$(dict "$name" || true)
   [[ -n "$d" ]] && args+=(-dict="$d")
-  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$bin/fuzz_$name" "${args[@]}" "$corpus" >"$log" 2>&1; then
+  # The databases are opened, written and removed for every input: in memory when it can be.
+  local tmp=${TMPDIR:-/tmp}
+  [[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
+  if TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$bin/fuzz_$name" "${args[@]}" "$corpus" >"$log" 2>&1; then
     echo "ok"
   else
     echo "FAILED"

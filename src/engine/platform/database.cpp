@@ -169,8 +169,8 @@ Statement Database::Prepare(const std::string& sql) {
 
 std::string Database::LastError() const { return db ? sqlite3_errmsg(Db(db)) : "not open"; }
 
-std::string Database::QuickCheck() {
-  Statement check = Prepare("PRAGMA quick_check");
+std::string Database::IntegrityCheck() {
+  Statement check = Prepare("PRAGMA integrity_check");
   std::string first = check.Step() ? check.ColumnText(0) : "no answer";
   return first;
 }

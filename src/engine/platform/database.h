@@ -90,8 +90,8 @@ class Database {
   void Exec(const std::string& sql);
   Statement Prepare(const std::string& sql);
   std::string LastError() const;
-  /// "ok", or the first problem SQLite's quick check finds in the file.
-  std::string QuickCheck();
+  /// "ok", or the first problem SQLite's integrity check finds in the file.
+  std::string IntegrityCheck();
   /// The kind of schema object called name ("table", "view", "index", "trigger"), or "".
   std::string ObjectType(const std::string& name);
   /// The column names of a table, in order.

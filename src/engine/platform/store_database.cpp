@@ -17,9 +17,12 @@ void OpenWritable(Database& db, const std::string& path, const StorePreparation&
   RetryWhileBusy([&] {
     db.OpenOrThrow(path, Database::Mode::ReadWriteCreate);
     try {
-      db.Exec("PRAGMA journal_mode=WAL");
-      std::string check = db.QuickCheck();
+      // The file is checked before anything is written to it, so that a damaged one is kept
+      // aside exactly as it was.
+      std::string check = db.IntegrityCheck();
       if (check != "ok") throw DatabaseError(SQLITE_CORRUPT, "database error: " + check);
+      prepare(db, false);
+      db.Exec("PRAGMA journal_mode=WAL");
       prepare(db, true);
     } catch (...) {
       db.Close();

@@ -33,9 +33,10 @@ class StoreShapeError : public DatabaseError {
   explicit StoreShapeError(const std::string& message);
 };
 
-/// What a store does with its freshly opened database: create its tables (when writable), check
-/// their shape (StoreShapeError) and read its values. It may run more than once (each time from
-/// an empty store) and throws DatabaseError.
+/// What a store does with its freshly opened database: check the shape of the tables it has
+/// (StoreShapeError) and read its values; when writable, first create the tables it lacks. It
+/// runs read-only before anything is written to the file, and may run more than once (each
+/// time from an empty store). Throws DatabaseError.
 using StorePreparation = std::function<void(Database& db, bool writable)>;
 
 /// Opens the store at path (":memory:" for a store of this run only), named `what` in the log

@@ -56,19 +56,24 @@ bool LocalGamesServiceSdk::OpenDatabase() {
           "CREATE TABLE IF NOT EXISTS scores (leaderboard_id TEXT NOT NULL, player TEXT NOT NULL, "
           "score INTEGER NOT NULL, difficulty INTEGER NOT NULL, reported_at INTEGER NOT NULL)");
       d.Exec("CREATE INDEX IF NOT EXISTS scores_by_board ON scores (leaderboard_id, score DESC)");
-    } else if (d.ObjectType("scores").empty()) {
-      return;  // no score was ever stored
     }
-    CheckTable(d, "leaderboards", {"id", "title", "difficulty"});
-    CheckTable(d, "scores", {"leaderboard_id", "player", "score", "difficulty", "reported_at"});
     // What the service runs must prepare: a table without its unique id, or a view, cannot.
-    try {
-      d.Prepare(DEFINE_BOARD);
-      d.Prepare(INSERT_SCORE);
-      d.Prepare(SELECT_SCORES);
-    } catch (const DatabaseError& e) {
-      if (!e.IsDamage()) throw;
-      throw StoreShapeError(std::string("the leaderboards cannot be used: ") + e.what());
+    auto mustPrepare = [&d](const char* sql) {
+      try {
+        d.Prepare(sql);
+      } catch (const DatabaseError& e) {
+        if (!e.IsDamage()) throw;
+        throw StoreShapeError(std::string("the leaderboards cannot be used: ") + e.what());
+      }
+    };
+    if (!d.ObjectType("leaderboards").empty()) {
+      CheckTable(d, "leaderboards", {"id", "title", "difficulty"});
+      mustPrepare(DEFINE_BOARD);
+    }
+    if (!d.ObjectType("scores").empty()) {
+      CheckTable(d, "scores", {"leaderboard_id", "player", "score", "difficulty", "reported_at"});
+      mustPrepare(INSERT_SCORE);
+      mustPrepare(SELECT_SCORES);
     }
     if (!writable) return;
     Statement define = d.Prepare(DEFINE_BOARD);

@@ -185,10 +185,15 @@ TEST(SettingsStoreTest, ASettingsTableOfAnotherShapeIsDamage) {
       ASSERT_TRUE(db.Open(file, nullptr));
       db.Exec(shape);
     }
+    std::ifstream before(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
     LogCapture log;
     SettingsStore store;
     EXPECT_FALSE(store.Open(file)) << shape;
-    EXPECT_FALSE(store.MovedAsidePath().empty()) << shape;
+    ASSERT_FALSE(store.MovedAsidePath().empty()) << shape;
+    // Kept exactly as it was: the store wrote nothing to it before it found the damage.
+    std::ifstream kept(store.MovedAsidePath(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), bytes) << shape;
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << shape;  // damaged, and where it was kept
     EXPECT_FALSE(store.HasKey("coins")) << shape;
     store.SetInt("coins", 9);
@@ -217,6 +222,38 @@ TEST(SettingsStoreTest, ADamagedPageIsFoundWhenTheStoreOpens) {
   EXPECT_FALSE(store.Open(file));
   EXPECT_FALSE(store.MovedAsidePath().empty());
   EXPECT_TRUE(log.Contains("is damaged"));
+}
+
+TEST(SettingsStoreTest, AKeyIndexThatDisagreesWithItsTableIsFoundWhenTheStoreOpens) {
+  // A fuzzed file like this passed SQLite's quick check, loaded, and then failed every save.
+  TempDir dir;
+  std::string file = (dir.path / "settings.db").string();
+  int64_t indexPage = 0;
+  {
+    Database db;
+    ASSERT_TRUE(db.Open(file, nullptr));
+    db.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+    db.Exec("INSERT INTO settings VALUES ('coins', 5)");
+    Statement root = db.Prepare("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_settings_1'");
+    ASSERT_TRUE(root.Step());
+    indexPage = root.ColumnInt(0);
+  }
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  std::string page(4096, '\0');
+  f.seekg((indexPage - 1) * 4096);
+  f.read(page.data(), 4096);
+  size_t at = page.rfind("coins");
+  ASSERT_NE(at, std::string::npos);
+  f.seekp((indexPage - 1) * 4096 + static_cast<int64_t>(at) + 4);
+  f << 'z';
+  f.close();
+  LogCapture log;
+  SettingsStore store;
+  EXPECT_FALSE(store.Open(file));
+  EXPECT_FALSE(store.MovedAsidePath().empty());
+  EXPECT_TRUE(log.Contains("missing from index")) << "the integrity check's own words";
+  store.SetInt("coins", 6);
+  EXPECT_TRUE(store.Save());
 }
 
 TEST(DataFolderTest, NamesThatLeaveTheFolderAreRefused) {
