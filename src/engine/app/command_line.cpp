@@ -103,6 +103,10 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
+  app.add_option("--watchdog", o.watchdog,
+                 "A frame that takes longer than this many seconds of wall time is an error; one that does not "
+                 "end stops the run (for headless runs and tests)")
+      ->check(CLI::Validator(CheckPositiveSeconds, "SECONDS > 0"));
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");
   app.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context");
   app.add_flag("--debug", o.debug, "Write diagnostic log lines");

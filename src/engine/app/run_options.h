@@ -39,6 +39,8 @@ struct RunOptions {
   bool debug = false;
   /// Print "window: shown <id>" once the first frame is on the screen.
   bool announceWindow = false;
+  /// Wall seconds a frame may take before the watchdog calls it an error; 0 for no watchdog.
+  double watchdog = 0;
   std::map<std::string, std::string> gameFlags;
 };
 

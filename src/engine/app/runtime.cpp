@@ -11,6 +11,7 @@
 #include "engine/app/engine_systems.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/sdl_window.h"
+#include "engine/app/watchdog.h"
 #include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
@@ -57,13 +58,20 @@ const RenderStats& LastRenderStats(Engine& engine) {
   return render ? render->LastFrameStats() : none;
 }
 
-int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats) {
+// Runs a frame under the watchdog, when there is one.
+void WatchedFrame(Engine& engine, Watchdog* watchdog, float dt) {
+  if (watchdog) watchdog->FrameStarted(engine.FrameCount() + 1, engine.ActiveScene().Name());
+  engine.RunFrame(dt);
+  if (watchdog) watchdog->FrameEnded();
+}
+
+int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats, Watchdog* watchdog) {
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
   // Frames are counted in unscaled time, so a paused game (time scale 0) still ends.
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
   for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
     double start = WallSeconds();
-    engine.RunFrame(FIXED_FRAME);
+    WatchedFrame(engine, watchdog, FIXED_FRAME);
     double now = WallSeconds();
     stats.AddFrame(now, now - start, LastRenderStats(engine));
   }
@@ -88,7 +96,8 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
-int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
+int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats,
+                Watchdog* watchdog) {
   bool running = true, minimised = false;
   WindowEvents events = ConnectWindowEvents(engine, running, minimised);
   if (fixedClock) {
@@ -114,7 +123,7 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     window.PumpEvents(events);
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
-    engine.RunFrame(dt);
+    WatchedFrame(engine, watchdog, dt);
     if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
@@ -224,10 +233,14 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     return 2;
   }
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
+  std::unique_ptr<Watchdog> watchdog = options.watchdog > 0 ? std::make_unique<Watchdog>(options.watchdog) : nullptr;
+  if (watchdog) watchdog->FrameStarted(0, scene);
   engine.LoadScene(scene);
+  if (watchdog) watchdog->FrameEnded();
   FrameStats stats;
-  int status =
-      window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, stats) : RunHeadless(engine, options, stats);
+  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, stats, watchdog.get())
+                               : RunHeadless(engine, options, stats, watchdog.get());
+  watchdog.reset();
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;

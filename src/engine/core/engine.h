@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback_watch.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 
@@ -130,6 +131,7 @@ class Engine {
   void Guard(const char* what, const Component* component, const std::function<void()>& fn);
   template <class F>
   void Guarded(const char* what, const Component* component, F&& fn) {
+    CallbackWatch::Scope running(what, component);
     try {
       fn();
     } catch (const std::exception& e) {
@@ -178,14 +180,14 @@ class Engine {
   std::map<std::string, SceneBuilder> sceneBuilders;
   std::unique_ptr<Scene> activeScene;
   std::unique_ptr<Scene> persistentScene;
-  std::unique_ptr<Scene> stagedScene;  // built in the background, awaiting activation
+  std::unique_ptr<Scene> stagedScene;   // built in the background, awaiting activation
   std::vector<GameObject*> stagedHeld;  // its objects, awaiting their lifecycle calls
   std::shared_ptr<AsyncOperation> pendingAsync;
   std::string pendingLoad;
   Scene* creationScene = nullptr;  // where new objects go while a scene is being built
   int heldBuildDepth = 0;
-  std::vector<GameObject*> heldObjects;  // created during a held build, awaiting activation
-  std::vector<Behaviour*> updatables;    // enabled behaviours; nullptr marks a removed entry
+  std::vector<GameObject*> heldObjects;    // created during a held build, awaiting activation
+  std::vector<Behaviour*> updatables;      // enabled behaviours; nullptr marks a removed entry
   std::vector<Ref<Behaviour>> startQueue;  // may outlive its entries: checked handles
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;
