@@ -11,6 +11,32 @@
 #include "game/ui/layout_size_calculator.h"
 
 namespace mr::ui {
+namespace {
+
+int measureScopes = 0;
+uint64_t measureEpoch = 1;
+
+}  // namespace
+
+LayoutItem::MeasureScope::MeasureScope() {
+  if (measureScopes++ == 0) ++measureEpoch;
+}
+
+LayoutItem::MeasureScope::~MeasureScope() { --measureScopes; }
+
+void LayoutItem::ForgetMeasures() { ++measureEpoch; }
+
+bool LayoutItem::Recall(const Memo& memo, float& value) {
+  if (measureScopes == 0 || memo.epoch != measureEpoch) return false;
+  value = memo.value;
+  return true;
+}
+
+float LayoutItem::Remember(Memo& memo, float value) {
+  memo.epoch = measureEpoch;
+  memo.value = value;
+  return value;
+}
 
 bool LayoutItem::PrepareLayout(int itemDepth) {
   depth = itemDepth;
@@ -26,6 +52,10 @@ bool LayoutItem::PrepareLayout(int itemDepth) {
     parentContainer = parentObject ? parentObject->GetComponent<LayoutContainer>() : nullptr;
     layoutManager = nullptr;
   }
+  const LayoutManager* root = RootManager();
+  rootPixelSize = root ? root->pixelSize() : 0;
+  rootFrustum = root ? root->frustum() : Rect();
+  rootOffset = root ? root->positionOffset() : Vec3::Zero();
   LineRenderer* line = GetGameObject()->GetComponent<LineRenderer>();
   outlineDrawer = line;
   if (line) line->SetEnabled(false);
@@ -51,6 +81,9 @@ void LayoutItem::SetLayoutEnabled(bool enabled) {
 void LayoutItem::RefreshFromSizeCalculator() {
   LayoutSizeCalculator* calculator = sizeCalculator.Get();
   if (!calculator) return;
+  LayoutSize oldWidth = layoutWidth, oldHeight = layoutHeight;
+  FixedPercentCriteria oldCriteria = fixedPercentCriteria;
+  float oldFixedWidth = fixedWidth, oldFixedHeight = fixedHeight;
   layoutWidth = calculator->GetLayoutWidth(*this);
   layoutHeight = calculator->GetLayoutHeight(*this);
   fixedPercentCriteria = calculator->GetFixedPercentCriteria(*this);
@@ -66,6 +99,10 @@ void LayoutItem::RefreshFromSizeCalculator() {
       layoutHeight = LayoutSize::wrapContents;
     }
   }
+  if (layoutWidth != oldWidth || layoutHeight != oldHeight || fixedPercentCriteria != oldCriteria ||
+      fixedWidth != oldFixedWidth || fixedHeight != oldFixedHeight) {
+    ForgetMeasures();
+  }
 }
 
 LayoutManager* LayoutItem::RootManager() const {
@@ -78,10 +115,7 @@ LayoutManager* LayoutItem::RootManager() const {
   return item->layoutManager.Get();
 }
 
-Vec3 LayoutItem::GetPositionOffset() const {
-  const LayoutManager* root = RootManager();
-  return root ? root->positionOffset() : Vec3::Zero();
-}
+Vec3 LayoutItem::GetPositionOffset() const { return rootOffset; }
 
 Camera* LayoutItem::GetLayoutCamera() const {
   const LayoutManager* root = RootManager();
@@ -113,20 +147,14 @@ float LayoutItem::GetAspect() const {
   return root ? root->aspect() : 0;
 }
 
-Rect LayoutItem::GetCameraFrustum() const {
-  const LayoutManager* root = RootManager();
-  return root ? root->frustum() : Rect();
-}
+Rect LayoutItem::GetCameraFrustum() const { return rootFrustum; }
 
 bool LayoutItem::IsDebugMode() const {
   const LayoutManager* root = RootManager();
   return root && root->IsDebugMode();
 }
 
-float LayoutItem::GetPixelSize() const {
-  const LayoutManager* root = RootManager();
-  return root ? root->pixelSize() : 0;
-}
+float LayoutItem::GetPixelSize() const { return rootPixelSize; }
 
 SCREEN_ORIENTATION LayoutItem::GetScreenOrientation() const {
   const LayoutManager* root = RootManager();

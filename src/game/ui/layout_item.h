@@ -8,6 +8,7 @@
 // each side of the rectangle it is given and aligns its content in what is left.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -94,7 +95,28 @@ class LayoutItem : public Behaviour {
   bool IsLayoutEnabled() const { return layoutEnabled; }
   Color GetLineColor() const { return lineColor; }
 
+  /// While one lives, measures are remembered: a pass measures each node once instead of once
+  /// per ancestor that asks. Outside a pass every measure is computed afresh.
+  class MeasureScope {
+   public:
+    MeasureScope();
+    ~MeasureScope();
+    MeasureScope(const MeasureScope&) = delete;
+    MeasureScope& operator=(const MeasureScope&) = delete;
+  };
+  /// Forgets the measures remembered so far (something they depend on changed).
+  static void ForgetMeasures();
+
  protected:
+  /// One remembered measure.
+  struct Memo {
+    uint64_t epoch = 0;
+    float value = 0;
+  };
+  /// The remembered value, if a pass runs and it is still valid.
+  static bool Recall(const Memo& memo, float& value);
+  static float Remember(Memo& memo, float value);
+
   /// Overwrites the five size settings from the size calculator, if there is one.
   void RefreshFromSizeCalculator();
   /// The root of this item's tree, or nullptr before the item has been prepared.
@@ -106,6 +128,13 @@ class LayoutItem : public Behaviour {
   float ParentInnerHeight() const;
   /// The outline through the corners of boundsRect; false when there is no line renderer.
   bool DrawOwnOutline();
+
+ private:
+  // The root's pixel size, frustum and offset as of the last preparation: the measures ask for
+  // them at every step, and they change only with a new preparation.
+  float rootPixelSize = 0;
+  Rect rootFrustum;
+  Vec3 rootOffset;
 };
 
 }  // namespace mr::ui

@@ -73,6 +73,7 @@ LayoutExtent LayoutManager::GetPreferredSize() {
 }
 
 void LayoutManager::DoLayout() {
+  LayoutItem::MeasureScope pass;
   const Rect f = frustum();
   const LayoutExtent t = GetPreferredSize();
   std::vector<LayoutItem*> items;

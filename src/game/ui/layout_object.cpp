@@ -59,6 +59,8 @@ void LayoutObject::Bind() {
   const Vec3& s = layoutObjectRealSize.size;
   const Vec3& k = layoutObjectLocalScale;
   layoutObjectOrgSize = {k.x != 0 ? s.x / k.x : 0, k.y != 0 ? s.y / k.y : 0, k.z != 0 ? s.z / k.z : 0};
+  freshlyBound = true;
+  ForgetMeasures();
 }
 
 void LayoutObject::BindDinamically(GameObject* object) {
@@ -129,11 +131,15 @@ float LayoutObject::ContentHeight() {
 }
 
 float LayoutObject::GetPreferredWidth() {
-  return ContentWidth() + (layoutMargin.left + layoutMargin.right) * GetPixelSize();
+  float width;
+  if (Recall(widthMemo, width)) return width;
+  return Remember(widthMemo, ContentWidth() + (layoutMargin.left + layoutMargin.right) * GetPixelSize());
 }
 
 float LayoutObject::GetPreferredHeight() {
-  return ContentHeight() + (layoutMargin.top + layoutMargin.bottom) * GetPixelSize();
+  float height;
+  if (Recall(heightMemo, height)) return height;
+  return Remember(heightMemo, ContentHeight() + (layoutMargin.top + layoutMargin.bottom) * GetPixelSize());
 }
 
 LayoutExtent LayoutObject::GetPreferredSize() {
@@ -154,12 +160,17 @@ void LayoutObject::AdjustLayoutSizeWithParentSize(LayoutSize parentWidth, Layout
 void LayoutObject::SetBoundsRect(const Rect& rect) {
   boundsRect = rect;
   if (applyLayoutActive && !layoutActive) return;
-  if (!isDummy) {
+  // Measured again, unless the preparation of this very pass has just measured it.
+  if (!isDummy && !freshlyBound) {
     if (GameObject* object = layoutObject.Get()) {
-      layoutObjectRealSize = Utility::GetRealSize(*object);
-      layoutObjectLocalScale = object->transform.LocalScale();
+      Bounds measured = Utility::GetRealSize(*object);
+      Vec3 scale = object->transform.LocalScale();
+      if (!(measured.size == layoutObjectRealSize.size) || !(scale == layoutObjectLocalScale)) ForgetMeasures();
+      layoutObjectRealSize = measured;
+      layoutObjectLocalScale = scale;
     }
   }
+  freshlyBound = false;
   const float px = GetPixelSize();
   const LayoutMargin& m = layoutMargin;
   float left = rect.x + m.left * px, right = rect.Right() - m.right * px;

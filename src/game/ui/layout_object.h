@@ -55,6 +55,10 @@ class LayoutObject : public LayoutItem {
   /// Preferred sizes without the margins.
   float ContentWidth();
   float ContentHeight();
+
+  Memo widthMemo, heightMemo;
+  /// Measured by the preparation of the pass that now places it.
+  bool freshlyBound = false;
 };
 
 }  // namespace mr::ui

@@ -27,61 +27,81 @@ int Order(LayoutVerticalAlignment a) {
 
 float LinearLayout::GetChildrenPreferredWidth() {
   float total = 0;
+  if (Recall(childrenWidthMemo, total)) return total;
   for (const Ref<LayoutItem>& child : layoutItemList) {
     float w = child->GetPreferredWidth();
     total = layoutOrientation == LayoutOrientation::horizontal ? total + w : std::max(total, w);
   }
-  return total;
+  return Remember(childrenWidthMemo, total);
 }
 
 float LinearLayout::GetChildrenPreferredHeight() {
   float total = 0;
+  if (Recall(childrenHeightMemo, total)) return total;
   for (const Ref<LayoutItem>& child : layoutItemList) {
     float h = child->GetPreferredHeight();
     total = layoutOrientation == LayoutOrientation::vertical ? total + h : std::max(total, h);
   }
-  return total;
+  return Remember(childrenHeightMemo, total);
 }
 
 float LinearLayout::GetContainerPreferredWidth() {
+  float width = 0;
+  if (Recall(innerWidthMemo, width)) return width;
   float px = GetPixelSize();
   switch (layoutWidth) {
     case LayoutSize::wrapContents:
-      return GetChildrenPreferredWidth();
+      width = GetChildrenPreferredWidth();
+      break;
     case LayoutSize::matchParent:
-      return ParentInnerWidth() - (layoutMargin.left + layoutMargin.right) * px;
+      width = ParentInnerWidth() - (layoutMargin.left + layoutMargin.right) * px;
+      break;
     case LayoutSize::fixedPercent:
-      return fixedWidth * PercentBase();
+      width = fixedWidth * PercentBase();
+      break;
     case LayoutSize::fixedPixels:
-      return fixedWidth * px;
+      width = fixedWidth * px;
+      break;
   }
-  return 0;
+  return Remember(innerWidthMemo, width);
 }
 
 float LinearLayout::GetContainerPreferredHeight() {
+  float height = 0;
+  if (Recall(innerHeightMemo, height)) return height;
   float px = GetPixelSize();
   switch (layoutHeight) {
     case LayoutSize::wrapContents:
-      return GetChildrenPreferredHeight();
+      height = GetChildrenPreferredHeight();
+      break;
     case LayoutSize::matchParent:
-      return ParentInnerHeight() - (layoutMargin.top + layoutMargin.bottom) * px;
+      height = ParentInnerHeight() - (layoutMargin.top + layoutMargin.bottom) * px;
+      break;
     case LayoutSize::fixedPercent:
-      return fixedHeight * PercentBase();
+      height = fixedHeight * PercentBase();
+      break;
     case LayoutSize::fixedPixels:
-      return fixedHeight * px;
+      height = fixedHeight * px;
+      break;
   }
-  return 0;
+  return Remember(innerHeightMemo, height);
 }
 
 float LinearLayout::GetPreferredWidth() {
-  return GetContainerPreferredWidth() + (layoutMargin.left + layoutMargin.right) * GetPixelSize();
+  float width;
+  if (Recall(widthMemo, width)) return width;
+  return Remember(widthMemo, GetContainerPreferredWidth() + (layoutMargin.left + layoutMargin.right) * GetPixelSize());
 }
 
 float LinearLayout::GetPreferredHeight() {
-  return GetContainerPreferredHeight() + (layoutMargin.top + layoutMargin.bottom) * GetPixelSize();
+  float height;
+  if (Recall(heightMemo, height)) return height;
+  return Remember(heightMemo,
+                  GetContainerPreferredHeight() + (layoutMargin.top + layoutMargin.bottom) * GetPixelSize());
 }
 
 void LinearLayout::SetBoundsRect(const Rect& rect) {
+  MeasureScope pass;
   boundsRect = rect;
   const float px = GetPixelSize();
   const LayoutMargin& m = layoutMargin;

@@ -17,6 +17,9 @@ class LinearLayout : public LayoutContainer {
   float GetChildrenPreferredWidth() override;
   float GetChildrenPreferredHeight() override;
   void SetBoundsRect(const Rect& rect) override;
+
+ private:
+  Memo widthMemo, heightMemo, innerWidthMemo, innerHeightMemo, childrenWidthMemo, childrenHeightMemo;
 };
 
 }  // namespace mr::ui
