@@ -153,6 +153,10 @@ MiniMapFrame* MiniMapFrame::Create(const ScreenUi& ui, const std::string& name, 
   follower->host = ui.Host();
   follower->height = height;
   follower->SetAspect(1);
+  // A new layout moves the camera in the same frame.
+  ui.Host()->LayoutApplied.Subscribe(follower, [f = Ref<MiniMapFrame>(follower)] {
+    if (f) f->Follow();
+  });
   return follower;
 }
 

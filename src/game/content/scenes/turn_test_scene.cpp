@@ -90,6 +90,8 @@ void BuildScreenUi(TurnTestDirector& director) {
   right->callback = [target] {
     if (target) target->RequestTurn(false);
   };
+  left->SetEnable(true);  // shows the buttons' colour
+  right->SetEnable(true);
   for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
     ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::center), hint);
     ui.Place(ui.Group(o, ScreenUi::Vertical::bottom, ScreenUi::Horizontal::left), left->GetGameObject());
