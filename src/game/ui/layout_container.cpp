@@ -9,12 +9,7 @@ namespace mr::ui {
 
 bool LayoutContainer::PrepareLayout(int itemDepth) {
   LayoutItem::PrepareLayout(itemDepth);
-  layoutItemList.clear();
-  for (Transform* child : GetTransform().Children()) {
-    LayoutItem* item = child->GetGameObject()->GetComponent<LayoutItem>();
-    if (!item) throw Error("invalid type of child:" + child->GetGameObject()->Name());
-    layoutItemList.emplace_back(item);
-  }
+  RebuildItemList(GetTransform(), layoutItemList);
   isLayoutPrepared = true;
   for (const Ref<LayoutItem>& child : layoutItemList) {
     if (!child->PrepareLayout(depth + 1)) {

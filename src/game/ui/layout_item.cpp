@@ -38,18 +38,41 @@ float LayoutItem::Remember(Memo& memo, float value) {
   return value;
 }
 
+void RebuildItemList(const Transform& node, std::vector<Ref<LayoutItem>>& items) {
+  const std::vector<Transform*>& children = node.Children();
+  std::vector<Ref<LayoutItem>> previous;
+  previous.swap(items);
+  items.reserve(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    GameObject* child = children[i]->GetGameObject();
+    LayoutItem* item = i < previous.size() ? previous[i].Get() : nullptr;
+    if (!item || item->IsBeingDestroyed() || item->GetGameObject() != child) item = child->GetComponent<LayoutItem>();
+    if (!item) throw Error("invalid type of child:" + child->Name());
+    items.emplace_back(item);
+  }
+}
+
 bool LayoutItem::PrepareLayout(int itemDepth) {
   depth = itemDepth;
   isLayoutPrepared = false;
   Transform* parent = GetTransform().Parent();
   GameObject* parentObject = parent ? parent->GetGameObject() : nullptr;
+  // The link of the last preparation still holds when the parent is the same (the common case
+  // of a tree laid out again), which spares looking through the parent's components.
   if (depth == 0) {
-    LayoutManager* manager = parentObject ? parentObject->GetComponent<LayoutManager>() : nullptr;
+    LayoutManager* manager = layoutManager.Get();
+    if (!manager || manager->IsBeingDestroyed() || manager->GetGameObject() != parentObject) {
+      manager = parentObject ? parentObject->GetComponent<LayoutManager>() : nullptr;
+    }
     if (!manager) throw Error("zero depth LayoutItem must be attached to LayoutManager.");
     layoutManager = manager;
     parentContainer = nullptr;
   } else {
-    parentContainer = parentObject ? parentObject->GetComponent<LayoutContainer>() : nullptr;
+    LayoutContainer* container = parentContainer.Get();
+    if (!container || container->IsBeingDestroyed() || container->GetGameObject() != parentObject) {
+      container = parentObject ? parentObject->GetComponent<LayoutContainer>() : nullptr;
+    }
+    parentContainer = container;
     layoutManager = nullptr;
   }
   const LayoutManager* root = RootManager();

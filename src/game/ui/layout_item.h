@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -29,6 +30,13 @@ namespace mr::ui {
 class LayoutContainer;
 class LayoutManager;
 class LayoutSizeCalculator;
+
+class LayoutItem;
+
+/// Makes `items` the layout items of node's children, in child order; a child without one fails
+/// with "invalid type of child:" and its name. Items already in the list for the same child are
+/// kept without looking through the child's components again.
+void RebuildItemList(const Transform& node, std::vector<Ref<LayoutItem>>& items);
 
 class LayoutItem : public Behaviour {
  public:

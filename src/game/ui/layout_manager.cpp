@@ -37,12 +37,7 @@ bool LayoutManager::PrepareLayout(std::shared_ptr<CameraSetting> setting) {
   parentHolder = parent ? parent->GetGameObject()->GetComponent<ScreenLayout>() : nullptr;
   cameraSetting = std::move(setting);
   isLayoutPrepared = false;
-  layoutItemList.clear();
-  for (Transform* child : GetTransform().Children()) {
-    LayoutItem* item = child->GetGameObject()->GetComponent<LayoutItem>();
-    if (!item) throw Error("invalid type of child:" + child->GetGameObject()->Name());
-    layoutItemList.emplace_back(item);
-  }
+  RebuildItemList(GetTransform(), layoutItemList);
   for (const Ref<LayoutItem>& item : layoutItemList) {
     if (!item->PrepareLayout(0)) return false;
   }
