@@ -133,19 +133,7 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
                                 UiMaterial("SteeringWheelHub", Color::FromHex(0xFF6414, 0.95f))});
   manager.steeringWheel = wheel;
 
-  GameObject* hint = ui.Object("Hint");
-  auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("\u2190 \u2192  turn inside the yellow zone");
-  label->SetFontSize(0.34f);
-  label->SetColor(Color::FromHex(0xFFF6E6));
-  label->SetSortingOrder(1);
-  GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
-  panel->SetLayer(Layers::UI);
-  panel->transform.SetLocalPosition({0, 0, 0.02f});
-  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, 0.62f, 1});
-  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(),
-                                           UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f)));
-
+  GameObject* hint = ui.Hint("\u2190 \u2192  turn inside the yellow zone", 0.34f);
   MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
 
   // Held wide.

@@ -53,20 +53,7 @@ void FrameMap(Camera& camera, const LevelMap& map) {
 /// The hint at the top of the screen, in two lines so that it fits a phone held upright.
 ui::ScreenLayoutHost* BuildHint() {
   ScreenUi ui("PathFindScreen");
-  GameObject* hint = ui.Object("Hint");
-  auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("tap or click: new places for all cars\nlines: the forecasting police cars' plans");
-  label->SetFontSize(0.3f);
-  label->SetAlignment(TextAlignment::Center);
-  label->SetColor(Color::FromHex(0xFFF6E6));
-  label->SetSortingOrder(1);
-  GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
-  panel->SetLayer(Layers::UI);
-  panel->transform.SetLocalPosition({0, 0, 0.02f});
-  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, label->RenderedHeight() + 0.3f, 1});
-  MaterialPtr back = Material::Create("PathFindHintPanel", Color::FromHex(0x2B2118, 0.6f), Shader::Unlit);
-  back->SetBlendMode(BlendMode::Fade);
-  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), back);
+  GameObject* hint = ui.Hint("tap or click: new places for all cars\nlines: the forecasting police cars' plans", 0.3f);
   for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
     ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::center), hint);
   }

@@ -12,7 +12,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_label.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/templates/turn_button_template.h"
 #include "game/map/level_map.h"
 #include "game/ui/layout_manager.h"
 #include "game/ui/layout_object.h"
@@ -85,6 +87,23 @@ GameObject* ScreenUi::Object(const std::string& name) const {
   return o;
 }
 
+GameObject* ScreenUi::Hint(const std::string& text, float fontSize) const {
+  static const MaterialPtr shade = UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f));
+  GameObject* hint = Object("Hint");
+  auto* label = hint->AddComponent<TextLabel>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(TextAlignment::Center);
+  label->SetColor(Color::FromHex(0xFFF6E6));
+  label->SetSortingOrder(1);
+  GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
+  panel->SetLayer(Layers::UI);
+  panel->transform.SetLocalPosition({0, 0, 0.02f});
+  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, label->RenderedHeight() + 0.24f, 1});
+  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
+  return hint;
+}
+
 GameObject* ScreenUi::Node(const std::string& name, GameObject* parent) const {
   GameObject* o = GameObject::Create(name, &parent->transform);
   o->SetLayer(Layers::UI);  // so that its debug outline is drawn by the UI camera
@@ -99,25 +118,26 @@ ui::LayoutManager* ScreenUi::Root(Orientation orientation, Vertical vertical) co
   return root;
 }
 
-ui::LinearLayout* ScreenUi::Row(ui::LayoutManager* root, Horizontal horizontal, ui::LayoutOrientation stack) const {
-  auto* row = Node("Row", root->GetGameObject())->AddComponent<ui::LinearLayout>();
+ui::LinearLayout* ScreenUi::NewRow(GameObject* parent, Horizontal horizontal, Vertical vertical,
+                                   ui::LayoutOrientation stack) const {
+  auto* row = Node("Row", parent)->AddComponent<ui::LinearLayout>();
   row->layoutOrientation = stack;
   row->layoutWidth = ui::LayoutSize::matchParent;
   row->horizontalAlign = horizontal;
   // Objects of a row along the top or the bottom line up on the screen's edge, not on the middle
   // of the row's tallest object.
-  row->verticalAlign = root->verticalAlign;
+  row->verticalAlign = vertical;
+  return row;
+}
+
+ui::LinearLayout* ScreenUi::Row(ui::LayoutManager* root, Horizontal horizontal, ui::LayoutOrientation stack) const {
+  ui::LinearLayout* row = NewRow(root->GetGameObject(), horizontal, root->verticalAlign, stack);
   row->layoutMargin = {EDGE_GAP, EDGE_GAP, EDGE_GAP, EDGE_GAP};
   return row;
 }
 
 ui::LinearLayout* ScreenUi::Row(ui::LayoutContainer* parent, Horizontal horizontal, ui::LayoutOrientation stack) const {
-  auto* row = Node("Row", parent->GetGameObject())->AddComponent<ui::LinearLayout>();
-  row->layoutOrientation = stack;
-  row->layoutWidth = ui::LayoutSize::matchParent;
-  row->horizontalAlign = horizontal;
-  row->verticalAlign = parent->verticalAlign;
-  return row;
+  return NewRow(parent->GetGameObject(), horizontal, parent->verticalAlign, stack);
 }
 
 ui::LinearLayout* ScreenUi::Group(Orientation orientation, Vertical vertical, Horizontal horizontal,

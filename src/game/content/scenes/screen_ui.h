@@ -55,6 +55,8 @@ class ScreenUi {
 
   /// A UI object under the screen, on the UI layer (so are the objects made below it).
   GameObject* Object(const std::string& name) const;
+  /// "Hint": a text (lines centred) on a dark panel ("HintPanel") that fits it.
+  GameObject* Hint(const std::string& text, float fontSize) const;
   /// A tree root of one orientation, stacking its rows from the top, the middle or the bottom.
   ui::LayoutManager* Root(Orientation orientation, Vertical vertical) const;
   /// A full-width row (or column) of a root or a container, its objects aligned as asked.
@@ -70,6 +72,8 @@ class ScreenUi {
 
  private:
   GameObject* Node(const std::string& name, GameObject* parent) const;
+  ui::LinearLayout* NewRow(GameObject* parent, Horizontal horizontal, Vertical vertical,
+                           ui::LayoutOrientation stack) const;
 
   Camera* camera = nullptr;
   GameObject* screen = nullptr;

@@ -69,18 +69,7 @@ class TurnTestDirector : public Behaviour {
 /// A hint at the top and a turn button in each bottom corner, both ways up.
 void BuildScreenUi(TurnTestDirector& director) {
   ScreenUi ui("TurnTestScreen");
-  GameObject* hint = ui.Object("Hint");
-  auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("\u2190 \u2192 or a button: a drift turn");
-  label->SetFontSize(0.34f);
-  label->SetColor(Color::FromHex(0xFFF6E6));
-  label->SetSortingOrder(1);
-  GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
-  panel->SetLayer(Layers::UI);
-  panel->transform.SetLocalPosition({0, 0, 0.02f});
-  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, 0.62f, 1});
-  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(),
-                                           UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f)));
+  GameObject* hint = ui.Hint("\u2190 \u2192 or a button: a drift turn", 0.34f);
   Ref<TurnTestDirector> target(&director);
   TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
   left->callback = [target] {
