@@ -82,22 +82,25 @@ void LayoutContainer::UpdateLayout() {
   if (!isLayoutPrepared) throw Error(Name() + " is not prepared.");
   if (IsDebugMode()) DrawOwnOutline();
   ShowBackgroundObject();
-  for (const Ref<LayoutItem>& child : layoutItemList)
+  for (const Ref<LayoutItem>& child : layoutItemList) {
     child->UpdateLayout();
+  }
 }
 
 void LayoutContainer::DrawOutline() {
   if (!isLayoutPrepared) return;
   DrawOwnOutline();
-  for (const Ref<LayoutItem>& child : layoutItemList)
+  for (const Ref<LayoutItem>& child : layoutItemList) {
     child->DrawOutline();
+  }
 }
 
 void LayoutContainer::EraseOutline() {
   if (!isLayoutPrepared) return;
   LayoutItem::EraseOutline();
-  for (const Ref<LayoutItem>& child : layoutItemList)
+  for (const Ref<LayoutItem>& child : layoutItemList) {
     child->EraseOutline();
+  }
 }
 
 }  // namespace mr::ui

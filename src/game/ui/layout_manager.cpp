@@ -45,8 +45,9 @@ bool LayoutManager::PrepareLayout(std::shared_ptr<CameraSetting> setting) {
   for (const Ref<LayoutItem>& item : layoutItemList) {
     item->AdjustLayoutSizeWithParentSize(LayoutSize::matchParent, LayoutSize::matchParent);
   }
-  for (const Ref<LayoutItem>& item : layoutItemList)
+  for (const Ref<LayoutItem>& item : layoutItemList) {
     item->GetPreferredSize();
+  }
   DoLayout();
   return true;
 }

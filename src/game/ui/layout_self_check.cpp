@@ -52,14 +52,16 @@ void CollectDrawn(const GameObject& object, Bounds& total, bool& any) {
   for (const TextLabel* label : object.GetComponents<TextLabel>()) {
     if (label->Enabled() && label->RenderedWidth() > 0) place(label->LocalBounds());
   }
-  for (const Transform* child : object.transform.Children())
+  for (const Transform* child : object.transform.Children()) {
     CollectDrawn(*child->GetGameObject(), total, any);
+  }
 }
 
 void CollectItems(const LayoutItem& item, std::vector<const LayoutContainer*>& under, std::vector<Entry>& out) {
   if (const auto* leaf = dynamic_cast<const LayoutObject*>(&item)) {
-    if (const GameObject* object = leaf->layoutObject.Get(); object && !leaf->isDummy)
+    if (const GameObject* object = leaf->layoutObject.Get(); object && !leaf->isDummy) {
       out.push_back({object, under, nullptr, {}});
+    }
     return;
   }
   const auto* container = dynamic_cast<const LayoutContainer*>(&item);

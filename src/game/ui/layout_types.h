@@ -5,6 +5,8 @@
 
 namespace mr::ui {
 
+// The values keep the game's own names.
+// NOLINTBEGIN(readability-identifier-naming)
 enum class LayoutSize { wrapContents = 0, matchParent = 1, fixedPercent = 2, fixedPixels = 3 };
 /// Which side of the frustum rectangle a fixedPercent size refers to.
 enum class FixedPercentCriteria { screenWidth = 0, screenHeight = 1 };
@@ -13,6 +15,7 @@ enum class LayoutHorizontalAlignment { center = 0, left = 1, right = 2 };
 enum class LayoutVerticalAlignment { center = 0, top = 1, bottom = 2 };
 /// Static: the UI object is set in the scene; dynamic: it is handed over at run time.
 enum class LayoutBindingType { StaticBinding = 0, DynamicBinding = 1 };
+// NOLINTEND(readability-identifier-naming)
 
 /// Space kept free around an item, in screen pixels.
 struct LayoutMargin {

@@ -14,10 +14,12 @@ namespace {
 void CollectRoots(const Transform& node, bool isScreen, std::vector<LayoutManager*>& out) {
   const GameObject& object = *node.GetGameObject();
   if (!isScreen && !object.ActiveSelf()) return;
-  for (LayoutManager* manager : object.GetComponents<LayoutManager>())
+  for (LayoutManager* manager : object.GetComponents<LayoutManager>()) {
     out.push_back(manager);
-  for (const Transform* child : node.Children())
+  }
+  for (const Transform* child : node.Children()) {
     CollectRoots(*child, false, out);
+  }
 }
 
 }  // namespace
@@ -34,8 +36,9 @@ void ScreenLayout::PrepareLayout(SCREEN_ORIENTATION currScreenOrientation,
   for (LayoutManager* root : roots) {
     (root->screenOrientation == SCREEN_ORIENTATION::Portrait ? portraitLayouts : landscapeLayouts).emplace_back(root);
   }
-  for (LayoutManager* root : roots)
+  for (LayoutManager* root : roots) {
     root->PrepareLayout(cameraSetting);
+  }
 }
 
 const std::vector<Ref<LayoutManager>>& ScreenLayout::LayoutsFor(SCREEN_ORIENTATION orientation) const {

@@ -61,8 +61,9 @@ void ScreenLayoutHost::PrepareLayouts() {
     return;
   }
   prepared = true;
-  for (ScreenLayout* screen : Screens())
+  for (ScreenLayout* screen : Screens()) {
     PrepareLayout(*screen);
+  }
 }
 
 void ScreenLayoutHost::PrepareLayout(ScreenLayout& screen) {
@@ -120,8 +121,9 @@ const LayoutCheck& ScreenLayoutHost::RunLayoutCheck() {
   }
   // Each new set of findings is told once, so a designer sees what to move.
   std::string problems;
-  for (const std::string& p : lastCheck.problems)
+  for (const std::string& p : lastCheck.problems) {
     problems += p + "; ";
+  }
   if (problems != lastProblems && !problems.empty()) {
     Log::Warning("layout check at " + std::to_string(Device::ScreenWidth()) + "x" +
                  std::to_string(Device::ScreenHeight()) + ": " + problems.substr(0, problems.size() - 2));

@@ -624,15 +624,17 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound, Camera* miniMapC
     for (size_t i = 0; i < icons.size(); i += ICONS_PER_ROW) {
       ui::LinearLayout* row = ui.Row(corner, H::left);
       row->layoutWidth = ui::LayoutSize::wrapContents;
-      for (size_t k = i; k < std::min(icons.size(), i + ICONS_PER_ROW); ++k)
+      for (size_t k = i; k < std::min(icons.size(), i + ICONS_PER_ROW); ++k) {
         ui.Place(row, icons[k], 1, 2);
+      }
     }
     if (wide) ui.Place(ui.Group(o, V::top, H::center), coins);
     ui.Place(ui.Group(o, V::top, H::right), miniMap->GetGameObject());
 
     ui::LinearLayout* lowerLeft = ui.Group(o, V::bottom, H::left);
-    for (GameObject* arrow : arrows)
+    for (GameObject* arrow : arrows) {
       ui.Place(lowerLeft, arrow);
+    }
     ui::LinearLayout* lowerRight = ui.Group(o, V::bottom, H::right);
     ui::LinearLayout* face = ui.Row(lowerRight, H::center);
     // As big as a tenth of the screen's shorter side by three, whatever the label says.
