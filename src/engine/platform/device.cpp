@@ -42,8 +42,16 @@ int Device::ScreenWidth() { return screenWidth; }
 int Device::ScreenHeight() { return screenHeight; }
 
 void Device::SetScreenSize(int width, int height) {
-  screenWidth = width > 0 ? width : 1;
-  screenHeight = height > 0 ? height : 1;
+  int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+  if (w == screenWidth && h == screenHeight) return;
+  screenWidth = w;
+  screenHeight = h;
+  ScreenSizeChanged().Invoke(w, h);
+}
+
+Event<int, int>& Device::ScreenSizeChanged() {
+  static Event<int, int> changed;
+  return changed;
 }
 
 std::string Device::LanguageFromLocale(const std::string& locale) {
