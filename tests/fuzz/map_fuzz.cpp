@@ -1,18 +1,28 @@
 // Map files from fuzzed bytes: the loader, then the layout checks, then the generator with the
-// game's own templates, the map's queries, and a police plan from every start point on a map
-// whose layout passes. Errors are the expected outcome of most inputs; anything else (a crash,
-// another exception, a sanitizer report, a plan that never ends) is a finding.
+// game's own templates, the map's queries, and on a map whose layout passes a police plan from
+// every start point and three seconds of the DriveTest scene with four police cars, turning by
+// itself.
+// Errors are the expected outcome of most inputs; anything else (a crash, another exception, a
+// sanitizer report, a plan that never ends, an error logged while driving a map whose layout
+// passes, a frame over a second) is a finding.
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_systems.h"
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/launch_options.h"
 #include "fuzz_support.h"
 #include "game/chase/path.h"
 #include "game/chase/shortest_path_finder.h"
+#include "game/content/scenes/scene_registry.h"
 #include "game/content/templates/map_templates.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
@@ -58,6 +68,66 @@ void Query(const LevelMap& map) {
   map.GetMapHeight(false);
 }
 
+// Generates the map in an engine of its own and asks it everything; false when the generator
+// refuses it (block sizes nobody serves, unknown decorations fail here, as in the game).
+bool Build(const LevelMapConfig& config, bool layoutOk) {
+  Engine engine;
+  Random::Seed(7);
+  LevelMap* map = nullptr;
+  try {
+    map = CreateMapGenerator()->GetComponent<LevelMapGenerator>()->GenerateLevelMap(config);
+    engine.RunFrame(1.0f / 60);
+  } catch (const Error&) {
+    return false;
+  }
+  try {
+    Query(*map);
+    if (layoutOk) {
+      for (const StartPoint& from : map->startPoints) {
+        auto far = map->GetFarStartPoint(from.mapCoords);
+        Plan(*map, from, far ? far->mapCoords : from.mapCoords);
+      }
+    }
+  } catch (const Error& e) {
+    // A built map answers every query; one whose layout passes the checks also plans.
+    if (layoutOk) fuzz::Finding(std::string("a map that passes the checks fails: ") + e.what());
+  }
+  return true;
+}
+
+// The DriveTest scene on the map, as `--scene DriveTest --map fuzz.csv --police 4 --autoturn on`.
+void Drive(const std::string& text) {
+  static const std::string data = [] {
+    std::string dir = fuzz::FreshFolder() + "-data";
+    std::filesystem::create_directories(dir);
+    for (const char* table : {"BonusRate.csv", "LevelEasy.csv", "LevelNormal.csv", "LevelHard.csv"}) {
+      std::filesystem::copy_file(std::filesystem::path(MIRAGE_DATA_DIR) / table, std::filesystem::path(dir) / table,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return dir;
+  }();
+  fuzz::WriteFile(data + "/fuzz.csv", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  DataFolder::SetRoot(data);
+  LaunchOptions::Clear();
+  LaunchOptions::Set("map", "fuzz.csv");
+  LaunchOptions::Set("police", "4");
+  LaunchOptions::Set("autoturn", "on");
+  Random::Seed(11);
+  int errorsBefore = Log::ErrorCount();
+  {
+    Engine engine;
+    InstallEngineSystems(engine);
+    RegisterGameScenes(engine);
+    engine.LoadScene("DriveTest");
+    for (int frame = 0; frame < 180; ++frame) {
+      auto start = std::chrono::steady_clock::now();
+      engine.RunFrame(1.0f / 60);
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) fuzz::Finding("a frame took a second");
+    }
+  }
+  if (Log::ErrorCount() != errorsBefore) fuzz::Finding("driving a map whose layout passes logged an error");
+}
+
 }  // namespace
 }  // namespace mr
 
@@ -73,27 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   bool layoutOk = LevelMapChecker::Check(config).empty();
-  Engine engine;
-  Random::Seed(7);
-  LevelMap* map = nullptr;
-  try {
-    // Block sizes nobody serves and unknown decorations fail here, as in the game.
-    map = CreateMapGenerator()->GetComponent<LevelMapGenerator>()->GenerateLevelMap(config);
-    engine.RunFrame(1.0f / 60);
-  } catch (const Error&) {
-    return 0;
-  }
-  try {
-    Query(*map);
-    if (layoutOk) {
-      for (const StartPoint& from : map->startPoints) {
-        auto far = map->GetFarStartPoint(from.mapCoords);
-        Plan(*map, from, far ? far->mapCoords : from.mapCoords);
-      }
-    }
-  } catch (const Error& e) {
-    // A built map answers every query; one whose layout passes the checks also plans.
-    if (layoutOk) fuzz::Finding(std::string("a map that passes the checks fails: ") + e.what());
-  }
+  if (!Build(config, layoutOk)) return 0;
+  if (layoutOk) Drive(fuzz::Text(data, size));
   return 0;
 }
