@@ -1,6 +1,7 @@
 #include "engine/platform/store_database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -13,6 +14,20 @@ namespace mr {
 namespace fs = std::filesystem;
 namespace {
 
+void ProbeWrite(Database& db) {
+  Statement version = db.Prepare("PRAGMA user_version");
+  int64_t value = version.Step() ? version.ColumnInt(0) : 0;
+  version = Statement();
+  db.Exec("BEGIN IMMEDIATE");
+  try {
+    db.Exec("PRAGMA user_version = " + std::to_string(value));
+  } catch (...) {
+    db.Exec("ROLLBACK");
+    throw;
+  }
+  db.Exec("ROLLBACK");
+}
+
 void OpenWritable(Database& db, const std::string& path, const StorePreparation& prepare) {
   RetryWhileBusy([&] {
     db.OpenOrThrow(path, Database::Mode::ReadWriteCreate);
@@ -24,6 +39,9 @@ void OpenWritable(Database& db, const std::string& path, const StorePreparation&
       prepare(db, false);
       db.Exec("PRAGMA journal_mode=WAL");
       prepare(db, true);
+      // A file can refuse writes by itself (a header of another format version): a write, taken
+      // back, proves that saves will work before the store says it is writable.
+      ProbeWrite(db);
     } catch (...) {
       db.Close();
       throw;
@@ -46,6 +64,14 @@ bool OpenReadOnly(Database& db, const std::string& path, const StorePreparation&
     }
   }
   return false;
+}
+
+// Whether the file (or, when there is none, its folder) may be written as far as the system goes.
+bool SystemAllowsWriting(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return ::access(path.c_str(), W_OK) == 0;
+  fs::path parent = fs::path(path).parent_path();
+  return ::access(parent.empty() ? "." : parent.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -102,7 +128,9 @@ StoreOpening OpenStoreDatabase(Database& db, const std::string& path, const std:
     opening.access = StoreAccess::Writable;
     return opening;
   } catch (const DatabaseError& e) {
-    if (!e.IsDamage()) {
+    // A file that refuses writes the system allows is no read-only folder: it cannot be saved to.
+    bool unwritableFile = e.IsReadOnly() && e.code == SQLITE_READONLY && SystemAllowsWriting(path);
+    if (!e.IsDamage() && !unwritableFile) {
       // The file is fine (or there is none): read what it holds and keep changes in memory.
       std::string why = e.IsBusy()   ? " is in use by another program"
                         : e.IsFull() ? " is on a full disk"

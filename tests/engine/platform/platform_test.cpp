@@ -256,6 +256,31 @@ TEST(SettingsStoreTest, AKeyIndexThatDisagreesWithItsTableIsFoundWhenTheStoreOpe
   EXPECT_TRUE(store.Save());
 }
 
+TEST(SettingsStoreTest, AFileThatRefusesWritesInAWritableFolderIsDamage) {
+  // A fuzzed header asked for a file format version SQLite only reads: the store opened, and
+  // every save failed with "attempt to write a readonly database".
+  TempDir dir;
+  std::string file = (dir.path / "settings.db").string();
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("coins", 3);
+    ASSERT_TRUE(store.Save());
+  }
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);  // the write version of the file format
+    f << '\x05';
+  }
+  LogCapture log;
+  SettingsStore store;
+  EXPECT_FALSE(store.Open(file));
+  EXPECT_FALSE(store.MovedAsidePath().empty());
+  EXPECT_EQ(store.Access(), StoreAccess::Writable);
+  store.SetInt("coins", 4);
+  EXPECT_TRUE(store.Save());
+}
+
 TEST(DataFolderTest, NamesThatLeaveTheFolderAreRefused) {
   TempDir dir;
   fs::create_directories(dir.path / "data");
