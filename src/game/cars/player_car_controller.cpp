@@ -3,9 +3,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_body.h"
+#include "game/cars/wheel_controller.h"
 #include "game/core/game_manager.h"
+#include "game/level/item.h"
 #include "game/level/level_scene_contract.h"
 #include "game/level_data/level_config.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_cell.h"
 #include "game/map/map_block.h"
 
 namespace mr {
@@ -75,6 +79,49 @@ void PlayerCarController::PlayTireSkid() {
 GameDifficulty PlayerCarController::Difficulty() const {
   const LevelSceneContract* scene = levelSceneManager.Get();
   return scene && scene->levelConfig ? scene->levelConfig->gameDifficulty() : GameDifficulty::Easy;
+}
+
+void PlayerCarController::ReportItem(GameObject& itemObject) {
+  LevelSceneContract* scene = levelSceneManager.Get();
+  const Item* item = itemObject.GetComponent<Item>();
+  if (!scene || !item) return;
+  switch (item->itemType) {
+    case ItemType::Gold:
+      scene->ObtainGold(&itemObject);
+      break;
+    case ItemType::Banana:
+      scene->ObtainBanana(&itemObject);
+      break;
+    case ItemType::Diamond:
+      scene->ObtainDiamond(&itemObject);
+      break;
+    case ItemType::Coin:
+      scene->ObtainCoin(&itemObject);
+      break;
+    default:
+      break;
+  }
+}
+
+MapBlock* PlayerCarController::RoadUnderFrontEnd() const {
+  Vec2i coords;
+  if (!levelMap || !levelMap->TryGetMapCoordinates(FrontEndPosition(), coords)) return nullptr;
+  MapBlock* block = levelMap->GetMapCell(coords)->mapBlock.Get();
+  if (!block || block->blockType != MapBlockType::Road) return nullptr;
+  if (currBlock && block->GetMapCoords() == currBlock->GetMapCoords()) return nullptr;
+  return block;
+}
+
+void PlayerCarController::PauseWheelDust() {
+  for (const Ref<WheelController>& wheel : wheels) {
+    if (WheelController* w = wheel.Get()) w->PauseDust();
+  }
+}
+
+void PlayerCarController::ResumeWheelDust() {
+  for (const Ref<WheelController>& wheel : wheels) {
+    if (WheelController* w = wheel.Get()) w->ResumeDust();
+  }
 }
 
 }  // namespace mr

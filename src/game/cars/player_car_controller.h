@@ -17,6 +17,7 @@
 
 namespace mr {
 
+class GameObject;
 class MapBlock;
 
 class PlayerCarController : public CarController {
@@ -65,6 +66,13 @@ class PlayerCarController : public CarController {
   void PlayTireSkid();
   /// The game difficulty of the scene's level; Easy without a level configuration.
   GameDifficulty Difficulty() const;
+  /// Reports a touched "Item" to the scene by its item type (gold, banana, diamond, coin);
+  /// other types are ignored.
+  void ReportItem(GameObject& itemObject);
+  /// The block of the cell under the front end when it is a road other than currBlock.
+  MapBlock* RoadUnderFrontEnd() const;
+  void PauseWheelDust();
+  void ResumeWheelDust();
 
  private:
   Routine CaughtRoll();

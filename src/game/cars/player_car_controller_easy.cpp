@@ -7,8 +7,6 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/cars/car_animation_bezier_turn.h"
-#include "game/cars/wheel_controller.h"
-#include "game/level/item.h"
 #include "game/level/level_scene_contract.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -144,24 +142,7 @@ void PlayerCarController_Easy::OnTriggerEnter(Collider& other) {
   } else if (!scene) {
     return;
   } else if (object->CompareTag("Item")) {
-    const Item* item = object->GetComponent<Item>();
-    if (!item) return;
-    switch (item->itemType) {
-      case ItemType::Gold:
-        scene->ObtainGold(object);
-        break;
-      case ItemType::Banana:
-        scene->ObtainBanana(object);
-        break;
-      case ItemType::Diamond:
-        scene->ObtainDiamond(object);
-        break;
-      case ItemType::Coin:
-        scene->ObtainCoin(object);
-        break;
-      default:
-        break;
-    }
+    ReportItem(*object);
   } else if (object->CompareTag("Key")) {
     scene->GotKey(object);
   } else if (object->CompareTag("EndPoint")) {
@@ -208,14 +189,7 @@ void PlayerCarController_Easy::OnCollisionEnter(const Collision& collision) {
 
 void PlayerCarController_Easy::HitWall() {
   throttle = 0;
-  Vec2i coords;
-  if (levelMap && levelMap->TryGetMapCoordinates(FrontEndPosition(), coords)) {
-    MapBlock* block = levelMap->GetMapCell(coords)->mapBlock.Get();
-    if (block && block->blockType == MapBlockType::Road &&
-        (!currBlock || block->GetMapCoords() != currBlock->GetMapCoords())) {
-      currBlock = block;
-    }
-  }
+  if (MapBlock* road = RoadUnderFrontEnd()) currBlock = road;
   SetTurnButtonEnable(currBlock.Get());
 }
 
@@ -227,9 +201,7 @@ void PlayerCarController_Easy::Pause() {
   pausedTime = Time::GameTime();
   if (turnAnim) turnAnim->PauseAnimation();
   PausePhysicsBody();
-  for (const Ref<WheelController>& wheel : wheels) {
-    if (WheelController* w = wheel.Get()) w->PauseDust();
-  }
+  PauseWheelDust();
 }
 
 void PlayerCarController_Easy::Resume() {
@@ -237,9 +209,7 @@ void PlayerCarController_Easy::Resume() {
   isPaused = false;
   if (turnAnim) turnAnim->ResumeAnimation();
   ResumePhysicsBody();
-  for (const Ref<WheelController>& wheel : wheels) {
-    if (WheelController* w = wheel.Get()) w->ResumeDust();
-  }
+  ResumeWheelDust();
 }
 
 }  // namespace mr

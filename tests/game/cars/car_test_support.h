@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/level_data/level_config.h"
@@ -144,6 +145,22 @@ class CarWorld : public ::testing::Test {
     GameObject* object = Instantiate(PlayerCarEasyTemplate());
     auto* car = object->GetComponent<PlayerCarController_Easy>();
     car->maxSpeed = speed;
+    car->SetStartValues(scene, direction, coords);
+    scene->playerCar = car;
+    Frame();
+    return car;
+  }
+
+  /// The game's hard-handling car placed at coords heading direction, standing, with the
+  /// difficulty's speed and turn presets.
+  PlayerCarController_Hard* SpawnHardCar(Vec2i coords, const Vec3& direction,
+                                         GameDifficulty difficulty = GameDifficulty::Hard) {
+    GameObject* object = Instantiate(PlayerCarHardTemplate());
+    auto* car = object->GetComponent<PlayerCarController_Hard>();
+    const LevelDifficulty& preset = LevelDifficulty::GetLevelDifficulty(difficulty);
+    car->maxSpeed = preset.playerCarSpeed;
+    car->turnDirectionPreset = preset.playerCarTurnDirectionPreset;
+    car->turnDirectionAnimPercent = preset.playerCarTurnDirectionAnimPercent;
     car->SetStartValues(scene, direction, coords);
     scene->playerCar = car;
     Frame();

@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -22,6 +21,7 @@
 #include "game/cars/car_controller.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/scenes/difficulty_option.h"
 #include "game/content/scenes/screen_ui_camera.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
@@ -181,7 +181,9 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
   hint->SetLayer(Layers::UI);
   hint->transform.SetLocalPosition({0, UI_HALF_HEIGHT - 0.45f, 0});
   auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("\u2190 \u2192  turn inside the yellow zone");
+  label->SetText(IsHardHandling(manager.difficulty)
+                     ? "\u2190 \u2192  tap as the crossing comes: the timing decides the drift"
+                     : "\u2190 \u2192  turn inside the yellow zone");
   label->SetFontSize(0.34f);
   label->SetColor(Color::FromHex(0xFFF6E6));
   UiPart("HintPanel", &hint->transform, MeshPrimitives::Quad(),
@@ -202,16 +204,10 @@ void BuildDriveTest(Scene&) {
   auto* manager = managerObject->AddComponent<DriveTestSceneManager>();
   manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
   manager->carTemplate_Easy = PlayerCarEasyTemplate();
+  manager->carTemplate_Hard = PlayerCarHardTemplate();
   manager->levelStartSec = 0.5f;
   manager->mapFile = LaunchOptions::Get("map", manager->mapFile);
-  std::string difficulty = LaunchOptions::Get("difficulty", "easy");
-  if (difficulty == "normal") {
-    manager->difficulty = GameDifficulty::Normal;
-  } else if (difficulty != "easy") {
-    Log::Warning("DriveTest drives the easy-handling car, made for easy and normal; --difficulty " + difficulty +
-                 " uses the normal preset");
-    manager->difficulty = GameDifficulty::Normal;
-  }
+  manager->difficulty = DifficultyOption();
   manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
   // The police (--police N) are spawned by their own behaviour once the car is placed.
   auto* police = managerObject->AddComponent<DriveTestPolice>();
