@@ -1,6 +1,7 @@
 // The hard-handling car on every shipped desert map, on Hard and on Extreme, driven by DriveTest's
-// --autoturn for a minute or more: it must never end stuck against a wall, never stand for long,
-// rate most of its turns Normal, and raise no error.
+// --autoturn for a minute or more, by a good player and by a careless one (taps up to 0.9 off the
+// ideal distance, one in five to any side): it must never end stuck against a wall, never stand
+// for long, raise no error, and the good player's turns must nearly all rate Normal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,16 +76,19 @@ TEST_P(HardCarSoak, KeepsDrivingAndTurningCleanly) {
       wasStuck = car->isStuck;
     }
     const TurnQualityTally& t = manager->turnQualities;
-    std::printf(
-        "%s %s %llu: turns %d normal %d late %d early %d stuck %d longestStill %.2f recoveries %d careless %d\n",
-        mapFile.c_str(), difficulty.c_str(), (unsigned long long)seed, t.Total(), t.Count(TurnQuality::Normal),
-        t.Count(TurnQuality::TooLate), t.Count(TurnQuality::TooEarly), stuckCount, longestStill, recoveries, careless);
-    EXPECT_EQ(engine.CallbackErrors(), 0);
-    EXPECT_FALSE(car->isStuck);
-    EXPECT_GT(lastMove, seconds - 1.5f);
-    EXPECT_LT(longestStill, 3.0f);
-    EXPECT_GE(t.Total(), 10);
-    if (!careless) EXPECT_GE(t.Count(TurnQuality::Normal) * 10, t.Total() * 8);
+    std::string run = mapFile + " " + difficulty + " seed " + std::to_string(seed) + (careless ? " careless" : "") +
+                      ": " + std::to_string(t.Total()) + " turns, " + std::to_string(t.Count(TurnQuality::Normal)) +
+                      " normal, " + std::to_string(recoveries) + " recoveries, " + std::to_string(stuckCount) +
+                      " times stuck";
+    EXPECT_EQ(engine.CallbackErrors(), 0) << run;
+    EXPECT_FALSE(car->isStuck) << run;
+    EXPECT_GT(lastMove, seconds - 1.5f) << run;
+    EXPECT_LT(longestStill, 3.0f) << run << ": stood for " << longestStill << " s";
+    EXPECT_GE(t.Total(), 10) << run;
+    EXPECT_EQ(t.Count(TurnQuality::Perfect), 0) << run;
+    if (!careless) {
+      EXPECT_GE(t.Count(TurnQuality::Normal) * 10, t.Total() * 9) << run;
+    }
   }
   LaunchOptions::Clear();
   DataFolder::SetRoot(savedRoot);

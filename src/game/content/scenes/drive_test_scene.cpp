@@ -181,9 +181,8 @@ void BuildScreenUi(DriveTestSceneManager& manager) {
   hint->SetLayer(Layers::UI);
   hint->transform.SetLocalPosition({0, UI_HALF_HEIGHT - 0.45f, 0});
   auto* label = hint->AddComponent<TextLabel>();
-  label->SetText(IsHardHandling(manager.difficulty)
-                     ? "\u2190 \u2192  tap as the crossing comes: the timing decides the drift"
-                     : "\u2190 \u2192  turn inside the yellow zone");
+  label->SetText(IsHardHandling(manager.difficulty) ? "\u2190 \u2192  time your tap at the crossing"
+                                                    : "\u2190 \u2192  turn inside the yellow zone");
   label->SetFontSize(0.34f);
   label->SetColor(Color::FromHex(0xFFF6E6));
   UiPart("HintPanel", &hint->transform, MeshPrimitives::Quad(),
