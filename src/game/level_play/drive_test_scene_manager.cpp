@@ -132,7 +132,7 @@ void DriveTestSceneManager::Turned(MapBlock* mapBlock, TurnQuality turnQuality) 
   if (levelConfig) levelConfig->Turned(turnQuality);
   Log::Debug("DriveTest: turn " + std::to_string(turnCount) + " at " +
              (mapBlock ? mapBlock->GetMapCoords().ToString() : std::string("?")) + " " +
-             TurnQualityTally::SummaryKey(turnQuality));
+             TurnQualityTally::SummaryKey(turnQuality) + " at " + Format::F(Time::GameTime(), 2) + " s");
   ReportSummary();
 }
 

@@ -21,6 +21,13 @@ class HardCarAutoTurn {
   /// ...and with this chance on a random side, open or not.
   float anySideChance = 0;
 
+  /// Taps up to 0.9 before or after the ideal distance, one in five to any side: most turns
+  /// rate too early or too late and many end against a wall.
+  void BeCareless() {
+    tapSpread = 0.9f;
+    anySideChance = 0.2f;
+  }
+
   /// Call once a frame (frameSeconds: the frame's duration), after the car has moved.
   void Update(PlayerCarController_Hard& car, LevelSceneContract& scene, float frameSeconds);
   /// The intersection of the last tap, none before the first.

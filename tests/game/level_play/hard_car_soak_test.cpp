@@ -49,10 +49,7 @@ TEST_P(HardCarSoak, KeepsDrivingAndTurningCleanly) {
     ASSERT_NE(manager, nullptr);
     auto* car = dynamic_cast<PlayerCarController_Hard*>(manager->playerCar.Get());
     ASSERT_NE(car, nullptr);
-    if (careless) {
-      manager->hardAutoTurn.tapSpread = 0.9f;
-      manager->hardAutoTurn.anySideChance = 0.2f;
-    }
+    if (careless) manager->hardAutoTurn.BeCareless();
     int recoveries = 0;
     float seconds = 60 + static_cast<float>(seed % 4) * 10;
     float still = 0, longestStill = 0, lastMove = 0;

@@ -207,7 +207,9 @@ void BuildDriveTest(Scene&) {
   manager->levelStartSec = 0.5f;
   manager->mapFile = LaunchOptions::Get("map", manager->mapFile);
   manager->difficulty = DifficultyOption();
-  manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  std::string autoTurn = LaunchOptions::Get("autoturn", "off");
+  manager->autoTurn = autoTurn != "off";
+  if (autoTurn == "careless") manager->hardAutoTurn.BeCareless();
   // The police (--police N) are spawned by their own behaviour once the car is placed.
   auto* police = managerObject->AddComponent<DriveTestPolice>();
   police->policeCarTemplate = PoliceCarTemplate();

@@ -88,7 +88,7 @@ void BuildTurnTest(Scene&) {
   GameObject* directorObject = GameObject::Create("TurnTestDirector");
   auto* director = directorObject->AddComponent<TurnTestDirector>();
   director->car = car->GetComponent<TurnTestController>();
-  director->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  director->autoTurn = LaunchOptions::Get("autoturn", "off") != "off";
 }
 
 }  // namespace
