@@ -11,6 +11,7 @@
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/map_block.h"
+#include "game/map/utility.h"
 
 namespace mr {
 
@@ -81,26 +82,37 @@ GameDifficulty PlayerCarController::Difficulty() const {
   return scene && scene->levelConfig ? scene->levelConfig->gameDifficulty() : GameDifficulty::Easy;
 }
 
-void PlayerCarController::ReportItem(GameObject& itemObject) {
+bool PlayerCarController::ReportPickUpOrGoal(GameObject& object) {
   LevelSceneContract* scene = levelSceneManager.Get();
-  const Item* item = itemObject.GetComponent<Item>();
-  if (!scene || !item) return;
-  switch (item->itemType) {
-    case ItemType::Gold:
-      scene->ObtainGold(&itemObject);
-      break;
-    case ItemType::Banana:
-      scene->ObtainBanana(&itemObject);
-      break;
-    case ItemType::Diamond:
-      scene->ObtainDiamond(&itemObject);
-      break;
-    case ItemType::Coin:
-      scene->ObtainCoin(&itemObject);
-      break;
-    default:
-      break;
+  if (!scene) return false;
+  if (object.CompareTag("Item")) {
+    const Item* item = object.GetComponent<Item>();
+    switch (item ? item->itemType : ItemType::Decoration) {
+      case ItemType::Gold:
+        scene->ObtainGold(&object);
+        break;
+      case ItemType::Banana:
+        scene->ObtainBanana(&object);
+        break;
+      case ItemType::Diamond:
+        scene->ObtainDiamond(&object);
+        break;
+      case ItemType::Coin:
+        scene->ObtainCoin(&object);
+        break;
+      default:
+        break;
+    }
+  } else if (object.CompareTag("Key")) {
+    scene->GotKey(&object);
+  } else if (object.CompareTag("EndPoint")) {
+    scene->PassedEndPoint();
+    autoDrivingMode = true;
+    // Mid-turn the direction of travel lies between grid directions: ask about its axis.
+    const MapBlock* block = currBlock.Get();
+    return block && block->IsWallBlock(Utility::ClampDirectionVector2(movingDirection));
   }
+  return false;
 }
 
 MapBlock* PlayerCarController::RoadUnderFrontEnd() const {

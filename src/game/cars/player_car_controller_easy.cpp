@@ -139,20 +139,10 @@ void PlayerCarController_Easy::OnTriggerEnter(Collider& other) {
     // A car caught in the middle of a turn stands with its travel between grid directions:
     // there is no intersection ahead of it to prepare.
     if (IsTurnAllowed() && didFirstTurn && !isCaught) PassedIntersection();
-  } else if (!scene) {
-    return;
-  } else if (object->CompareTag("Item")) {
-    ReportItem(*object);
-  } else if (object->CompareTag("Key")) {
-    scene->GotKey(object);
-  } else if (object->CompareTag("EndPoint")) {
-    scene->PassedEndPoint();
-    autoDrivingMode = true;
-    // Mid-turn the direction of travel lies between grid directions: ask about its axis.
-    MapBlock* block = currBlock.Get();
-    if (block && block->IsWallBlock(Utility::ClampDirectionVector2(movingDirection))) AutomaticTurn(block, 0);
   } else if (object->CompareTag("BestTurnTrigger")) {
-    scene->BestTurnTriggerEntered();
+    if (scene) scene->BestTurnTriggerEntered();
+  } else if (ReportPickUpOrGoal(*object)) {
+    AutomaticTurn(currBlock.Get(), 0);
   }
 }
 

@@ -124,10 +124,10 @@ float PlayerCarController_Hard::TurnForwardTravel(float speed, float turnDirecti
 float PlayerCarController_Hard::IdealTurnDistance(GameDifficulty difficulty, float speed, float turnDirectionPreset,
                                                   float turnDirectionAnimPercent, float frontEndOffset,
                                                   float stepSeconds) {
-  // Centred: the origin ends its sweep on the crossing's centre line. The sweep first turns the
-  // direction of travel in the frame after the tap, so the car drives on straight for a step.
+  // Centred: the origin ends its sweep on the crossing's centre line. A tap reaches the car
+  // before its frame update, so the sweep turns the direction of travel in the frame of the tap.
   float step = std::max(0.0f, speed * stepSeconds);
-  float centred = TurnForwardTravel(speed, turnDirectionPreset, turnDirectionAnimPercent) - frontEndOffset + step;
+  float centred = TurnForwardTravel(speed, turnDirectionPreset, turnDirectionAnimPercent) - frontEndOffset;
   // The distance is seen once a step: a tap lands up to a step's travel below the threshold.
   bool extreme = difficulty == GameDifficulty::Extreme;
   float from = (extreme ? EXTREME_CLEAN_FROM : 0.0f) + step + TAP_MARGIN;
@@ -438,19 +438,9 @@ void PlayerCarController_Hard::OnTriggerEnter(Collider& other) {
     if (MapBlock* block = object->GetComponent<MapBlock>()) EnteredBlock(block);
     return;
   }
-  LevelSceneContract* scene = levelSceneManager.Get();
-  if (!scene) return;
-  if (object->CompareTag("Item")) {
-    ReportItem(*object);
-  } else if (object->CompareTag("Key")) {
-    scene->GotKey(object);
-  } else if (object->CompareTag("EndPoint")) {
-    scene->PassedEndPoint();
-    autoDrivingMode = true;
-    // Mid-turn the direction of travel lies between grid directions: ask about its axis.
-    MapBlock* block = currBlock.Get();
-    if (block && block->IsWallBlock(Utility::ClampDirectionVector2(movingDirection))) AutomaticTurn(block);
-  }
+  // The hard car has no turn-zone handling: "TurnZone", "NotTurnZone" and "BestTurnTrigger" are
+  // passed by.
+  if (ReportPickUpOrGoal(*object)) AutomaticTurn(currBlock.Get());
 }
 
 void PlayerCarController_Hard::OnCollisionEnter(const mr::Collision& collision) {

@@ -44,6 +44,13 @@ class RecordingScene : public LevelSceneManager {
   };
   std::vector<TurnReport> turns;
   std::vector<std::string> reports;
+  /// Called in the scene's own frame update, which runs before the cars' (the scene is made
+  /// first): a tap from here reaches a car the way a player's tap does.
+  std::function<void()> onUpdate;
+
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
 
   void LeftTurnClicked() override {
     if (playerCar) playerCar->TurnLeft();

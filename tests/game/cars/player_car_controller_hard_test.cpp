@@ -159,21 +159,26 @@ class HardCarTest : public test::CarWorld {
     }
     return done();
   }
-  /// Drives on until the crossing ahead is at or nearer than distance; returns that distance.
-  float DriveTo(Vec2i crossing, float distance) {
-    float d = 99;
-    bool reached = Drive(
-        [&] {
-          MapBlock* tp = nullptr;
-          d = car->GetTurnDistance(tp);
-          return tp && tp->GetMapCoords() == crossing && d <= distance;
-        },
-        10);
+  /// Taps button in the first frame in which the crossing ahead is at or nearer than distance
+  /// (as a player's tap, before the car's own frame update); returns the distance of the tap.
+  float TapAt(Vec2i crossing, float distance, TurnButton* button) {
+    float tapped = 99;
+    bool done = false;
+    scene->onUpdate = [&] {
+      MapBlock* tp = nullptr;
+      float d = car->GetTurnDistance(tp);
+      if (done || !tp || tp->GetMapCoords() != crossing || d > distance) return;
+      tapped = d;
+      done = true;
+      button->OnTap();
+    };
+    bool reached = Drive([&] { return done; }, 10);
+    scene->onUpdate = nullptr;
     EXPECT_TRUE(reached) << "never came within " << distance << " of " << crossing.ToString() << "; at "
                          << Format::Vector(car->GetTransform().Position()) << " on " << car->location().ToString()
                          << " travelling " << Format::Vector(car->movingDirection) << " heading "
                          << Format::Vector(car->carDirection) << (car->isStuck ? " stuck" : "");
-    return d;
+    return tapped;
   }
   bool DriveUntilSettled(float limit = 4) {
     return Drive([&] { return !car->IsInAnimation(); }, limit);
@@ -197,8 +202,7 @@ class HardCarTest : public test::CarWorld {
 
 TEST_F(HardCarTest, ARequestStartsTheDriftAtOnceAndIsReportedWithItsRating) {
   Start({4, 6}, F);
-  float d = DriveTo({4, 4}, 0.4f);
-  left->OnTap();
+  float d = TapAt({4, 4}, 0.4f, left);
   ASSERT_EQ(scene->turns.size(), 1u);
   EXPECT_EQ(scene->turns[0].block, Vec2i(4, 4)) << "the crossing ahead, not the block the car is on";
   EXPECT_EQ(scene->turns[0].quality, NORMAL) << "at " << d;
@@ -233,8 +237,7 @@ TEST_F(HardCarTest, TheTimingOfTheTapDecidesWhereTheDriftEnds) {
                          Tap{0.7f, NORMAL, false}, Tap{1.2f, EARLY, true}}) {
     SCOPED_TRACE("tap at " + Format::F(tap.distance, 2));
     Start({4, 6}, F);
-    DriveTo({4, 4}, tap.distance);
-    left->OnTap();
+    TapAt({4, 4}, tap.distance, left);
     ASSERT_EQ(scene->turns.back().quality, tap.quality);
     ASSERT_TRUE(DriveUntilSettled());
     ExpectGridHeading(L);
@@ -283,8 +286,7 @@ TEST_F(HardCarTest, ThroughSeveralCrossingsEachScriptedTapGetsItsRatingAndEndsOn
     SCOPED_TRACE("request " + std::to_string(done) + " at " + r.crossing.ToString());
     recoveries = 0;
     float ideal = car->GetIdealTurnDistance(FRAME);
-    float d = DriveTo(r.crossing, r.atDistance == IDEAL ? ideal : r.atDistance);
-    (r.sense == L ? left : right)->OnTap();
+    float d = TapAt(r.crossing, r.atDistance == IDEAL ? ideal : r.atDistance, r.sense == L ? left : right);
     ASSERT_EQ(scene->turns.size(), ++done);
     EXPECT_EQ(scene->turns.back().block, r.crossing);
     EXPECT_EQ(scene->turns.back().quality, r.quality) << "tapped at " << d;
@@ -306,8 +308,7 @@ TEST_F(HardCarTest, ThroughSeveralCrossingsEachScriptedTapGetsItsRatingAndEndsOn
 
 TEST_F(HardCarTest, OnExtremeTheIdealTapMakesACleanQuarterTurnAndAnEarlyOneUndershoots) {
   Start({4, 6}, F, EXTREME);
-  DriveTo({4, 4}, car->GetIdealTurnDistance(FRAME));
-  left->OnTap();
+  TapAt({4, 4}, car->GetIdealTurnDistance(FRAME), left);
   ASSERT_EQ(scene->turns.back().quality, NORMAL);
   EXPECT_EQ(car->DriftTurn()->turnAnimInfo.turnAngle, 90);
   ASSERT_TRUE(DriveUntilSettled());
@@ -315,8 +316,7 @@ TEST_F(HardCarTest, OnExtremeTheIdealTapMakesACleanQuarterTurnAndAnEarlyOneUnder
   EXPECT_NEAR(OffCentre({3, 4}, L), 0, 0.3f);
 
   Start({4, 6}, F, EXTREME);
-  DriveTo({4, 4}, 1.3f);
-  left->OnTap();
+  TapAt({4, 4}, 1.3f, left);
   EXPECT_EQ(scene->turns.back().quality, EARLY);
   float angle = car->DriftTurn()->turnAnimInfo.turnAngle;
   EXPECT_GT(angle, 61);
@@ -329,8 +329,7 @@ TEST_F(HardCarTest, OnExtremeTheIdealTapMakesACleanQuarterTurnAndAnEarlyOneUnder
 TEST_F(HardCarTest, ARequestTowardsAClosedSideSwervesIntoTheWallAndRecovers) {
   // (7, 4) has no road to the right of a car heading Forward: the border wall is there.
   Start({7, 6}, F);
-  DriveTo({7, 4}, 0.5f);
-  right->OnTap();
+  TapAt({7, 4}, 0.5f, right);
   ASSERT_EQ(scene->turns.size(), 1u);
   EXPECT_EQ(scene->turns[0].quality, NORMAL) << "rated by its timing all the same";
   EXPECT_EQ(car->DriftTurn()->turnAnimInfo.turnType, TurnType::SideCollision);
@@ -433,8 +432,7 @@ TEST_F(HardCarTest, ATriggerOfABlockFartherAwayCountsOnlyOnceTheFrontEndIsInIt) 
 
 TEST_F(HardCarTest, PausesAreBalancedAndARecoveryResumesWhereItStopped) {
   Start({4, 6}, F);
-  DriveTo({4, 4}, 1.2f);
-  left->OnTap();
+  TapAt({4, 4}, 1.2f, left);
   ASSERT_TRUE(Drive([&] { return car->RecoverAnim()->IsInAnimation(); }, 2));
   float started = car->RecoverAnim()->startTime;
   car->Pause();
@@ -463,8 +461,7 @@ TEST_F(HardCarTest, PausesAreBalancedAndARecoveryResumesWhereItStopped) {
 
 TEST_F(HardCarTest, ResetStartPositionEndsARecoveryAndForgetsTheFirstTurn) {
   Start({4, 6}, F);
-  DriveTo({4, 4}, 1.2f);
-  left->OnTap();
+  TapAt({4, 4}, 1.2f, left);
   ASSERT_TRUE(Drive([&] { return car->RecoverAnim()->IsInAnimation(); }, 2));
   car->ResetStartPosition(F, {4, 6});
   EXPECT_FALSE(car->IsInAnimation());
@@ -475,6 +472,34 @@ TEST_F(HardCarTest, ResetStartPositionEndsARecoveryAndForgetsTheFirstTurn) {
   ExpectGridHeading(F, true);
 }
 
+TEST_F(HardCarTest, PastTheEndPointTheCarTurnsByItselfAtADeadEndAndAtEveryCrossing) {
+  Start({4, 3}, F);
+  GameObject* end = GameObject::Create("EndPoint");
+  end->SetTag("EndPoint");
+  end->transform.SetPosition(CellCentre({4, 1}) + Vec3(0, 0, -0.4f));
+  auto* box = end->AddComponent<BoxCollider>();
+  box->SetSize({0.2f, 1, 0.2f});
+  box->SetTrigger(true);
+  // A lit turn zone on the way means nothing to this car.
+  Block({4, 1})->SwitchOnTurnZone(F);
+  scene->SetTurnButtonEnable(false, true);
+  ASSERT_TRUE(Drive([&] { return car->IsInAnimation(); }, 3));
+  EXPECT_EQ(scene->reports, std::vector<std::string>{"PassedEndPoint"});
+  EXPECT_TRUE(car->autoDrivingMode);
+  EXPECT_TRUE(!scene->IsLeftTurnButtonEnable() && scene->IsRightTurnButtonEnable()) << "buttons untouched";
+  ASSERT_TRUE(DriveUntilSettled());
+  Vec3 heading = car->movingDirection;
+  EXPECT_TRUE(std::fabs(heading.x) > 0.9999f) << Format::Vector(heading);
+  // On along row 1 to the next crossing, where it turns by itself again.
+  Vec2i next = heading.x < 0 ? Vec2i(1, 1) : Vec2i(7, 1);
+  ASSERT_TRUE(Drive([&] { return car->location() == next && car->IsInAnimation(); }, 4));
+  ASSERT_TRUE(DriveUntilSettled());
+  ExpectGridHeading(B);
+  EXPECT_NEAR(OffCentre({next.x, 2}, B), 0, 0.1f);
+  EXPECT_TRUE(scene->turns.empty()) << "none of these turns is the player's";
+  EXPECT_EQ(recoveries, 0);
+}
+
 TEST_F(HardCarTest, CaughtByThePoliceTheCarStopsTurning) {
   Start({4, 6}, F);
   GameObject* police = GameObject::Create("Police");
@@ -482,14 +507,14 @@ TEST_F(HardCarTest, CaughtByThePoliceTheCarStopsTurning) {
   police->transform.SetPosition(CellCentre({3, 4}));
   police->AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 1.4f});
   police->AddComponent<PhysicsBody>();
-  DriveTo({4, 4}, car->GetIdealTurnDistance(FRAME));
-  left->OnTap();
+  TapAt({4, 4}, car->GetIdealTurnDistance(FRAME), left);
   ASSERT_TRUE(Drive([&] { return car->isCaught; }, 2));
   EXPECT_FALSE(car->IsInAnimation());
   Vec3 at = car->GetTransform().Position();
   left->OnTap();
   RunSeconds(1);
-  EXPECT_EQ(car->GetTransform().Position(), at);
+  // Only the contact's separation may still nudge it.
+  ExpectNear(car->GetTransform().Position(), at, 0.01f);
   EXPECT_FALSE(car->IsInAnimation());
 }
 
