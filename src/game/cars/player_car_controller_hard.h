@@ -65,7 +65,9 @@ class PlayerCarController_Hard : public PlayerCarController {
   /// travel through 90 degrees at full throttle.
   static float TurnForwardTravel(float speed, float turnDirectionPreset, float turnDirectionAnimPercent);
 
-  /// Whether touching newBlock's trigger is a real block change (see the comment at its use).
+  /// Whether touching newBlock's trigger is a block change: always from none and into a
+  /// neighbour; into a block farther away only once the front end has left currBlock or is in
+  /// newBlock (a drift sweeps the body over a corner's other blocks).
   bool IsValidForNextBlock(MapBlock* currBlock, MapBlock* newBlock) const;
   /// While a turn or a recovery runs.
   bool IsInAnimation() const override;
