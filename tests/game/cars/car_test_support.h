@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/player_car_controller_easy.h"
@@ -187,6 +188,17 @@ class CarWorld : public ::testing::Test {
       Frame();
     }
     return done();
+  }
+
+  /// A small "EndPoint" trigger standing at position.
+  static GameObject* MakeEndPoint(const Vec3& position) {
+    GameObject* end = GameObject::Create("EndPoint");
+    end->SetTag("EndPoint");
+    end->transform.SetPosition(position);
+    auto* box = end->AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 1, 0.2f});
+    box->SetTrigger(true);
+    return end;
   }
 
   Vec3 CellCentre(Vec2i coords) const { return map->GetMapCellPosition(coords); }

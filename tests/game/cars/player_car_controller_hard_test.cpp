@@ -474,12 +474,7 @@ TEST_F(HardCarTest, ResetStartPositionEndsARecoveryAndForgetsTheFirstTurn) {
 
 TEST_F(HardCarTest, PastTheEndPointTheCarTurnsByItselfAtADeadEndAndAtEveryCrossing) {
   Start({4, 3}, F);
-  GameObject* end = GameObject::Create("EndPoint");
-  end->SetTag("EndPoint");
-  end->transform.SetPosition(CellCentre({4, 1}) + Vec3(0, 0, -0.4f));
-  auto* box = end->AddComponent<BoxCollider>();
-  box->SetSize({0.2f, 1, 0.2f});
-  box->SetTrigger(true);
+  MakeEndPoint(CellCentre({4, 1}) + Vec3(0, 0, -0.4f));
   // A lit turn zone on the way means nothing to this car.
   Block({4, 1})->SwitchOnTurnZone(F);
   scene->SetTurnButtonEnable(false, true);
