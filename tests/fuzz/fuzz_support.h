@@ -21,6 +21,11 @@ bool DataFileLines(const std::string& text, std::vector<std::string>& lines);
 std::string FreshFolder();
 /// Writes the bytes to path, replacing the file.
 void WriteFile(const std::string& path, const uint8_t* data, size_t size);
+/// The whole file at path ("" when there is none).
+std::string ReadFile(const std::string& path);
+/// For LLVMFuzzerInitialize of the database harnesses: with MIRAGE_FUZZ_WRITE_SEEDS set to a
+/// folder, writes the harness's seed files there with the game's own code and ends the process.
+void WriteSeedsIfAsked(void (*writeSeeds)(const std::string& folder));
 /// Stops the run as a finding: the message, then an abort libFuzzer records with the input.
 [[noreturn]] void Finding(const std::string& message);
 

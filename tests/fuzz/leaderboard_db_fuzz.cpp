@@ -2,10 +2,7 @@
 // games service starts (keeping a damaged file aside byte for byte), a reported score is stored
 // and the board lists it.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/platform/database.h"
@@ -17,11 +14,6 @@ namespace {
 
 const std::vector<LeaderboardDefinition> BOARDS = {{"CgkI0000000000easy", "Easy", 0},
                                                    {"CgkI00000000000hard", "Hard", 2}};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteSeeds(const std::string& dir) {
   LocalGamesServiceSdk sdk(dir + "/boards.db", BOARDS);
@@ -35,10 +27,7 @@ void WriteSeeds(const std::string& dir) {
 }  // namespace mr
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* dir = std::getenv("MIRAGE_FUZZ_WRITE_SEEDS")) {
-    mr::WriteSeeds(dir);
-    std::exit(0);
-  }
+  mr::fuzz::WriteSeedsIfAsked(mr::WriteSeeds);
   return 0;
 }
 
@@ -54,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();
     if (name.rfind("leaderboards.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
-        name.find("-shm") == std::string::npos && ReadAll(entry.path().string()) != fuzz::Text(data, size)) {
+        name.find("-shm") == std::string::npos && fuzz::ReadFile(entry.path().string()) != fuzz::Text(data, size)) {
       fuzz::Finding("the damaged file kept aside is not the file that was there");
     }
   }

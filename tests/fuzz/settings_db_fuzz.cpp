@@ -2,9 +2,6 @@
 // whatever the file holds, the store opens (keeping a damaged file aside byte for byte), the
 // game's settings load, and a save that follows lands on disk.
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/platform/database.h"
@@ -15,11 +12,6 @@
 
 namespace mr {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Seed databases made by the game's own store, and one of the wrong shape.
 void WriteSeeds(const std::string& dir) {
@@ -46,10 +38,7 @@ void WriteSeeds(const std::string& dir) {
 }  // namespace mr
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* dir = std::getenv("MIRAGE_FUZZ_WRITE_SEEDS")) {
-    mr::WriteSeeds(dir);
-    std::exit(0);
-  }
+  mr::fuzz::WriteSeedsIfAsked(mr::WriteSeeds);
   return 0;
 }
 
@@ -61,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     SettingsStore store;
     store.Open(path);
-    if (!store.MovedAsidePath().empty() && ReadAll(store.MovedAsidePath()) != fuzz::Text(data, size)) {
+    if (!store.MovedAsidePath().empty() && fuzz::ReadFile(store.MovedAsidePath()) != fuzz::Text(data, size)) {
       fuzz::Finding("the damaged file kept aside is not the file that was there");
     }
     GameSettings settings = GameUtility::LoadGameSettings(store);

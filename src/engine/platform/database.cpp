@@ -169,6 +169,18 @@ Statement Database::Prepare(const std::string& sql) {
 
 std::string Database::LastError() const { return db ? sqlite3_errmsg(Db(db)) : "not open"; }
 
+void Database::InTransaction(const std::function<void()>& fn) {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    fn();
+    Exec("COMMIT");
+  } catch (...) {
+    // A failed COMMIT may have ended the transaction already.
+    if (!sqlite3_get_autocommit(Db(db))) sqlite3_exec(Db(db), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 std::string Database::IntegrityCheck() {
   Statement check = Prepare("PRAGMA integrity_check");
   std::string first = check.Step() ? check.ColumnText(0) : "no answer";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ class Database {
   void Exec(const std::string& sql);
   Statement Prepare(const std::string& sql);
   std::string LastError() const;
+  /// Runs fn inside BEGIN IMMEDIATE ... COMMIT; an error rolls the transaction back and goes on.
+  void InTransaction(const std::function<void()>& fn);
   /// "ok", or the first problem SQLite's integrity check finds in the file.
   std::string IntegrityCheck();
   /// The kind of schema object called name ("table", "view", "index", "trigger"), or "".

@@ -96,24 +96,20 @@ bool SettingsStore::Save() {
   // A store that is not writable said so when it opened; its changes stay in memory.
   if (access != StoreAccess::Writable || !db.IsOpen()) return false;
   try {
-    db.Exec("BEGIN IMMEDIATE");
-    Statement upsert = db.Prepare(UPSERT);
-    Statement remove = db.Prepare(REMOVE);
-    for (const auto& [key, present] : dirty) {
-      if (present) {
-        upsert.Bind(1, key).Bind(2, static_cast<int64_t>(values[key]));
-        upsert.Run();
-      } else {
-        remove.Bind(1, key);
-        remove.Run();
+    db.InTransaction([&] {
+      Statement upsert = db.Prepare(UPSERT);
+      Statement remove = db.Prepare(REMOVE);
+      for (const auto& [key, present] : dirty) {
+        if (present) {
+          upsert.Bind(1, key).Bind(2, static_cast<int64_t>(values[key]));
+          upsert.Run();
+        } else {
+          remove.Bind(1, key);
+          remove.Run();
+        }
       }
-    }
-    db.Exec("COMMIT");
+    });
   } catch (const Error& e) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const Error&) {
-    }
     if (!saveFailureReported) {
       Log::Warning("settings store " + path + " could not be saved (" + e.what() +
                    "); the changes are kept and saved once it can be written again");

@@ -25,7 +25,7 @@ void ProbeWrite(Database& db) {
     db.Exec("ROLLBACK");
     throw;
   }
-  db.Exec("ROLLBACK");
+  db.Exec("ROLLBACK");  // nothing is kept: the write was only a test
 }
 
 void OpenWritable(Database& db, const std::string& path, const StorePreparation& prepare) {

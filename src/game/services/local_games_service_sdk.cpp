@@ -161,19 +161,15 @@ bool LocalGamesServiceSdk::StorePendingScores() {
   // A database that cannot be written said why when it opened.
   if (access != StoreAccess::Writable) return false;
   try {
-    db.Exec("BEGIN IMMEDIATE");
-    Statement insert = db.Prepare(INSERT_SCORE);
-    for (const PendingScore& p : pendingScores) {
-      insert.Bind(1, p.leaderboardId).Bind(2, p.entry.player).Bind(3, p.entry.score);
-      insert.Bind(4, static_cast<int64_t>(p.entry.difficulty)).Bind(5, p.entry.reportedAt);
-      insert.Run();
-    }
-    db.Exec("COMMIT");
+    db.InTransaction([&] {
+      Statement insert = db.Prepare(INSERT_SCORE);
+      for (const PendingScore& p : pendingScores) {
+        insert.Bind(1, p.leaderboardId).Bind(2, p.entry.player).Bind(3, p.entry.score);
+        insert.Bind(4, static_cast<int64_t>(p.entry.difficulty)).Bind(5, p.entry.reportedAt);
+        insert.Run();
+      }
+    });
   } catch (const Error& e) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const Error&) {
-    }
     if (!storeFailureReported) {
       Log::Warning("games service: scores could not be stored in " + databasePath + " (" + e.what() +
                    "); they stay on the boards of this run and are stored once it can be written again");

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -74,6 +75,16 @@ TEST(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsAreUsed) {
   EXPECT_EQ(reopened.GetInt("difficulty"), 2);
 }
 
+// The path of a settings store saved in dir with coins = `coins`.
+std::string SavedStore(const TempDir& dir, int coins) {
+  std::string file = (dir.path / "settings.db").string();
+  SettingsStore store;
+  EXPECT_TRUE(store.Open(file));
+  store.SetInt("coins", coins);
+  EXPECT_TRUE(store.Save());
+  return file;
+}
+
 size_t DamagedCopies(const fs::path& dir) {
   size_t n = 0;
   for (const auto& e : fs::directory_iterator(dir))
@@ -108,16 +119,8 @@ TEST(SettingsStoreTest, StoresOpenedByFourGamesAtOnceAreNeverTakenForDamaged) {
 
 TEST(SettingsStoreTest, AReadOnlySaveFolderIsReadReportedOnceAndNothingStoredIsLost) {
   TempDir dir;
-  std::string file = (dir.path / "settings.db").string();
-  {
-    SettingsStore store;
-    ASSERT_TRUE(store.Open(file));
-    store.SetInt("coins", 120);
-    ASSERT_TRUE(store.Save());
-  }
-  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  std::string file = SavedStore(dir, 120);
+  auto readOnly = std::make_unique<test::ReadOnlyFolder>(dir.path.string(), file);
   // As an ordinary user: the permissions are nothing to root.
   int result = test::RunInChild(
       [&] {
@@ -133,8 +136,7 @@ TEST(SettingsStoreTest, AReadOnlySaveFolderIsReadReportedOnceAndNothingStoredIsL
         return 0;
       },
       true);
-  fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
-  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  readOnly.reset();
   EXPECT_EQ(result, 0) << "1 not read-only, 2 stored value not read, 3 saved, 4 change lost, 5 not reported once";
   SettingsStore again;
   ASSERT_TRUE(again.Open(file));
@@ -260,13 +262,7 @@ TEST(SettingsStoreTest, AFileThatRefusesWritesInAWritableFolderIsDamage) {
   // A fuzzed header asked for a file format version SQLite only reads: the store opened, and
   // every save failed with "attempt to write a readonly database".
   TempDir dir;
-  std::string file = (dir.path / "settings.db").string();
-  {
-    SettingsStore store;
-    ASSERT_TRUE(store.Open(file));
-    store.SetInt("coins", 3);
-    ASSERT_TRUE(store.Save());
-  }
+  std::string file = SavedStore(dir, 3);
   {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(18);  // the write version of the file format

@@ -111,6 +111,16 @@ struct BrokenLine {
   std::string message;
 };
 
+// Each case: the good file with one line replaced gives that error, as error() reads it.
+template <size_t N>
+void ExpectErrors(const BrokenLine (&cases)[N], std::string (*error)(const std::vector<std::string>&)) {
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = GoodLines();
+    lines[c.line] = c.text;
+    EXPECT_EQ(c.message, error(lines)) << "line " << c.line << ": " << c.text;
+  }
+}
+
 TEST(LevelMapLoaderTest, MalformedFieldsStopTheLoadWithTheirMessages) {
   const BrokenLine cases[] = {
       {1, "3", "can't get map size : 3"},
@@ -136,11 +146,7 @@ TEST(LevelMapLoaderTest, MalformedFieldsStopTheLoadWithTheirMessages) {
       {9, "TP:Left:Up,,", "invalid turning point data:Up"},
       {9, "TP:,,", "invalid turning point data:"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> lines = GoodLines();
-    lines[c.line] = c.text;
-    EXPECT_EQ(c.message, LoadError(lines)) << "line " << c.line << ": " << c.text;
-  }
+  ExpectErrors(cases, LoadError);
 }
 
 TEST(LevelMapLoaderTest, AFileTooShortForItsHeightIsRefused) {
@@ -191,11 +197,7 @@ TEST(LevelMapLoaderTest, ErrorsNameTheFileTheLineAndTheField) {
       {10, "TP:Right,TP:Up,", "maps/test.csv:11: turning point (1, 1): invalid turning point data:Up"},
       {7, "Road:2x2", "maps/test.csv:8: invalid split data length : 1 : Road:2x2"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> lines = GoodLines();
-    lines[c.line] = c.text;
-    EXPECT_EQ(c.message, LocatedError(lines)) << c.text;
-  }
+  ExpectErrors(cases, LocatedError);
 }
 
 TEST(LevelMapLoaderTest, WhatAMapMayAskForIsLimited) {
@@ -215,11 +217,7 @@ TEST(LevelMapLoaderTest, WhatAMapMayAskForIsLimited) {
       {4, "MapDeco:Rock:0x0x0:1x-3e38x1",
        "maps/test.csv:5: decoration 1: scale 1x-3e38x1 is larger than 1000, over the limit"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> lines = GoodLines();
-    lines[c.line] = c.text;
-    EXPECT_EQ(c.message, LocatedError(lines)) << c.text;
-  }
+  ExpectErrors(cases, LocatedError);
   // Counts of start points and decorations.
   std::vector<std::string> lines = GoodLines();
   lines[3].clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/platform/database.h"
@@ -213,10 +214,7 @@ TEST(LocalLeaderboardDatabaseTest, AReadOnlyFolderKeepsItsScoresAndNewOnesStayOn
     sdk.SignIn(nullptr);
     sdk.ReportScore(300, "b1", nullptr);
   }
-  namespace fs = std::filesystem;
-  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  auto readOnly = std::make_unique<test::ReadOnlyFolder>(dir.path, path);
   int result = test::RunInChild(
       [&] {
         LogCapture log(LogLevel::Warning);
@@ -235,8 +233,7 @@ TEST(LocalLeaderboardDatabaseTest, AReadOnlyFolderKeepsItsScoresAndNewOnesStayOn
         return 0;
       },
       true);
-  fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
-  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  readOnly.reset();
   EXPECT_EQ(result, 0) << "1 not read-only, 2 stored, 3 board wrong, 4 not reported once";
   LocalGamesServiceSdk again(path, boards);
   again.Initialize(GamesClientConfiguration::Default());
