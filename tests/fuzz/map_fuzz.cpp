@@ -49,10 +49,12 @@ void Plan(const LevelMap& map, const StartPoint& from, Vec2i target) {
   }
 }
 
-void Query(const LevelMap& map) {
+// Asks the map everything the cars and the chase ask; on a map whose layout passes, every road
+// cell's centre must also lie on a block (blocks smaller than their cells leave it bare).
+void Query(const LevelMap& map, bool layoutOk) {
   for (const Ref<LevelMapCell>& cell : map.roadCellList) {
     Vec2i coords;
-    if (!map.TryGetMapCoordinates(map.GetMapCellPosition(cell->mapCoords), coords)) {
+    if (!map.TryGetMapCoordinates(map.GetMapCellPosition(cell->mapCoords), coords) && layoutOk) {
       fuzz::Finding("a road cell's centre maps to no cell");
     }
     map.GetPossibleMoveDirections(cell->mapCoords);
@@ -81,7 +83,7 @@ bool Build(const LevelMapConfig& config, bool layoutOk) {
     return false;
   }
   try {
-    Query(*map);
+    Query(*map, layoutOk);
     if (layoutOk) {
       for (const StartPoint& from : map->startPoints) {
         auto far = map->GetFarStartPoint(from.mapCoords);

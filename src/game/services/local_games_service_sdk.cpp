@@ -70,7 +70,8 @@ bool LocalGamesServiceSdk::OpenDatabase() {
       CheckTable(d, "leaderboards", {"id", "title", "difficulty"});
       mustPrepare(DEFINE_BOARD);
     }
-    if (!d.ObjectType("scores").empty()) {
+    hasScoresTable = !d.ObjectType("scores").empty();
+    if (hasScoresTable) {
       CheckTable(d, "scores", {"leaderboard_id", "player", "score", "difficulty", "reported_at"});
       mustPrepare(INSERT_SCORE);
       mustPrepare(SELECT_SCORES);
@@ -185,7 +186,7 @@ bool LocalGamesServiceSdk::StorePendingScores() {
 
 std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string& leaderboardId, int limit) {
   std::vector<LeaderboardEntry> entries;
-  if (access != StoreAccess::MemoryOnly) {
+  if (access != StoreAccess::MemoryOnly && hasScoresTable) {
     try {
       Statement query = db.Prepare(SELECT_SCORES);
       query.Bind(1, leaderboardId).Bind(2, static_cast<int64_t>(limit));

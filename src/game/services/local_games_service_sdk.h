@@ -85,6 +85,8 @@ class LocalGamesServiceSdk : public GamesServiceSdk {
   std::vector<LeaderboardDefinition> leaderboards;
   Database db;
   StoreAccess access = StoreAccess::MemoryOnly;
+  /// False for a read-only file in which no score was ever stored.
+  bool hasScoresTable = false;
   bool storeFailureReported = false;
   std::vector<PendingScore> pendingScores;
   bool initialized = false;
