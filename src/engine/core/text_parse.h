@@ -25,7 +25,7 @@ class TextParse {
   static bool TryParseFloat(std::string_view text, float& value);
 
   /// Longest line the game reads from a data file (map rows, table rows, ...), in bytes.
-  static constexpr size_t MAX_LINE_LENGTH = 64 * 1024;
+  static constexpr size_t MAX_LINE_LENGTH = size_t{64} * 1024;
   /// Longest value a message repeats before cutting it short.
   static constexpr size_t SHOWN_LENGTH = 80;
   /// text as a message shows it: bytes that are not printable ASCII escaped ("\t", "\x00"),

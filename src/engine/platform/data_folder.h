@@ -12,7 +12,7 @@ namespace mr {
 class DataFolder {
  public:
   /// Largest data file the game reads, in bytes: a larger one is refused before it is read.
-  static constexpr uintmax_t MAX_FILE_SIZE = 4u * 1024u * 1024u;
+  static constexpr uintmax_t MAX_FILE_SIZE = uintmax_t{4} * 1024 * 1024;
   /// Most lines a data file read line by line may have.
   static constexpr size_t MAX_LINES = 10000;
 

@@ -197,8 +197,9 @@ std::vector<std::string> Database::Columns(const std::string& table) {
   Statement query = Prepare("SELECT name FROM pragma_table_info(?1)");
   query.Bind(1, table);
   std::vector<std::string> names;
-  while (query.Step())
+  while (query.Step()) {
     names.push_back(query.ColumnText(0));
+  }
   return names;
 }
 

@@ -86,8 +86,9 @@ void SettingsStore::DeleteKey(const std::string& key) {
 }
 
 void SettingsStore::DeleteAll() {
-  for (const auto& [key, value] : values)
+  for (const auto& [key, value] : values) {
     dirty[key] = false;
+  }
   values.clear();
 }
 

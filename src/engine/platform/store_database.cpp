@@ -99,8 +99,9 @@ std::string MoveAside(const std::string& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string base = path + ".damaged-" + stamp;
   std::string target = base;
-  for (int n = 2; fs::exists(target); ++n)
+  for (int n = 2; fs::exists(target); ++n) {
     target = base + "-" + std::to_string(n);
+  }
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) return "";

@@ -22,7 +22,7 @@ BonusRate BonusRateReader::ReadBonusRateFromPath(const std::string& path) {
 
 BonusRate BonusRateReader::ParseBonusRate(const std::string& path, const std::vector<std::string>& lines) {
   if (lines.size() <= 2) throw Error(path + " invalid file format.");
-  if (lines.size() > static_cast<size_t>(1 + MAX_ROWS)) {
+  if (lines.size() > static_cast<size_t>(MAX_ROWS) + 1) {
     throw Error(path + ":" + std::to_string(MAX_ROWS + 2) + ": the table has more than " + std::to_string(MAX_ROWS) +
                 " rows, over the limit");
   }
@@ -88,8 +88,9 @@ void BonusRateReader::CheckContinuity(BonusRate& bonusRate, const std::string& p
   // Only the played levels count: a table that also rates level 0 or below must not make up
   // levels past its last one.
   int count = 0;
-  for (const auto& [levelNo, rate] : bonusRate.Rates())
+  for (const auto& [levelNo, rate] : bonusRate.Rates()) {
     count += levelNo >= 1 ? 1 : 0;
+  }
   for (int k = 1; k <= count; ++k) {
     if (bonusRate.HasBonusRate(k)) continue;
     Log::Warning((path.empty() ? "" : path + ": ") + "Not continuous BONUS RATE " + std::to_string(k) + ":");

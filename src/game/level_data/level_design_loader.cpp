@@ -47,7 +47,7 @@ std::vector<LevelDesign> LevelDesignLoader::LoadLevelDesignsFromPath(const std::
 std::vector<LevelDesign> LevelDesignLoader::ParseLevelDesigns(const std::string& path,
                                                               const std::vector<std::string>& lines) {
   if (lines.size() <= static_cast<size_t>(HEADER_LINES)) throw Error(path + " invalid file format.");
-  if (lines.size() > static_cast<size_t>(HEADER_LINES + MAX_ROWS)) {
+  if (lines.size() > static_cast<size_t>(HEADER_LINES) + MAX_ROWS) {
     throw Error(path + ":" + std::to_string(HEADER_LINES + MAX_ROWS + 1) + ": the table has more than " +
                 std::to_string(MAX_ROWS) + " rows, over the limit");
   }

@@ -194,8 +194,9 @@ class Checker {
         if (info.turningPoint) {
           const std::vector<Vec3>& listed = info.turningPoint->turnDirections;
           bool same = listed.size() == exits.size();
-          for (const Vec3& d : listed)
+          for (const Vec3& d : listed) {
             same = same && Lists(exits, d);
+          }
           if (!same) {
             Problem(c, "the turning point lists " + Words(listed) + " but the open exits are " + Words(exits));
           }
@@ -215,8 +216,9 @@ class Checker {
   void CheckTurningPointsOffRoad() {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y}))
+        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y})) {
           Problem({x, y}, "turning point on a cell without a road");
+        }
       }
     }
   }
@@ -285,8 +287,9 @@ class Checker {
       float row = std::floor(static_cast<float>(height) / 2 - deco.position.z / u);
       if (col < 0 || row < 0 || col >= static_cast<float>(width) || row >= static_cast<float>(height)) continue;
       Vec2i c{static_cast<int32_t>(col), static_cast<int32_t>(row)};
-      if (At(c) == Ground::Road)
+      if (At(c) == Ground::Road) {
         Problem(c, "the decoration \"" + TextParse::Shown(deco.templateName) + "\" stands on the road");
+      }
     }
   }
 

@@ -160,8 +160,9 @@ LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std:
 
 LevelMapConfig LevelMapLoader::ParseLines(const std::string& path, const std::vector<std::string>& lines,
                                           std::vector<MapFileNote>* notes) {
-  for (size_t i = 0; i < std::min<size_t>(lines.size(), 5); ++i)
+  for (size_t i = 0; i < std::min<size_t>(lines.size(), 5); ++i) {
     CheckLineLength(lines, i);
+  }
   LevelMapConfig config;
   config.target = TextParse::Split(lines[0], ',')[0];
   config.size = AtField(1, -1, "", [&] { return GetMapSize(lines[1]); });
@@ -255,8 +256,9 @@ float LevelMapLoader::GetMapCellUnit(const std::string& line) {
   std::string field(TextParse::Trim(TextParse::Split(line, ',')[0]));
   float unit = 0;
   // Cells of no size (or a negative one) would put every cell on the same spot.
-  if (!TextParse::TryParseFloat(field, unit) || !(unit > 0))
+  if (!TextParse::TryParseFloat(field, unit) || !(unit > 0)) {
     throw Error("can't parse cell unit:" + TextParse::Shown(field));
+  }
   return unit;
 }
 

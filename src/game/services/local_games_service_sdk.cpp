@@ -38,8 +38,9 @@ void CheckTable(Database& db, const std::string& table, std::initializer_list<co
   std::vector<std::string> have = db.Columns(table);
   for (const char* column : columns) {
     bool found = false;
-    for (const std::string& c : have)
+    for (const std::string& c : have) {
       found = found || c == column;
+    }
     if (!found) throw StoreShapeError("the " + table + " table has no column " + column);
   }
 }
@@ -210,16 +211,18 @@ std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string
     return a.score != b.score ? a.score > b.score : a.reportedAt < b.reportedAt;
   });
   if (entries.size() > static_cast<size_t>(std::max(limit, 0))) entries.resize(static_cast<size_t>(std::max(limit, 0)));
-  for (size_t i = 0; i < entries.size(); ++i)
+  for (size_t i = 0; i < entries.size(); ++i) {
     entries[i].rank = static_cast<int>(i) + 1;
+  }
   return entries;
 }
 
 void LocalGamesServiceSdk::DispatchCallbacks() {
   std::deque<std::function<void()>> due;
   due.swap(callbacks);
-  for (auto& callback : due)
+  for (auto& callback : due) {
     callback();
+  }
 }
 
 }  // namespace mr
