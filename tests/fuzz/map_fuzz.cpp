@@ -1,13 +1,14 @@
 // Map files from fuzzed bytes: the loader, then the layout checks, then the generator with the
 // game's own templates, the map's queries, and on a map whose layout passes a police plan from
 // every start point and three seconds of the DriveTest scene with four police cars, turning by
-// itself.
+// itself (and so on one in eight of the maps that fail the layout checks but build).
 // Errors are the expected outcome of most inputs; anything else (a crash, another exception, a
 // sanitizer report, a plan that never ends, an error logged while driving a map whose layout
 // passes, a frame over a second) is a finding.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,9 @@ bool Build(const LevelMapConfig& config, bool layoutOk) {
 }
 
 // The DriveTest scene on the map, as `--scene DriveTest --map fuzz.csv --police 4 --autoturn on`.
-void Drive(const std::string& text) {
+// A map whose layout fails is driven too, one input in eight (by its bytes, so that a finding
+// replays): it may log errors, but it must not crash, hang or stall a frame.
+void Drive(const std::string& text, bool layoutOk) {
   static const std::string data = [] {
     std::string dir = fuzz::FreshFolder() + "-data";
     std::filesystem::create_directories(dir);
@@ -127,7 +130,9 @@ void Drive(const std::string& text) {
       if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) fuzz::Finding("a frame took a second");
     }
   }
-  if (Log::ErrorCount() != errorsBefore) fuzz::Finding("driving a map whose layout passes logged an error");
+  if (layoutOk && Log::ErrorCount() != errorsBefore) {
+    fuzz::Finding("driving a map whose layout passes logged an error");
+  }
 }
 
 }  // namespace
@@ -146,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   bool layoutOk = LevelMapChecker::Check(config).empty();
   if (!Build(config, layoutOk)) return 0;
-  if (layoutOk) Drive(fuzz::Text(data, size));
+  if (layoutOk || std::hash<std::string>{}(fuzz::Text(data, size)) % 8 == 0) {
+    Drive(fuzz::Text(data, size), layoutOk);
+  }
   return 0;
 }
