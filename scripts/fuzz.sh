@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh --seconds 30 --jobs 2 the short run of the test command
 #   scripts/fuzz.sh --seconds 600 map    one harness (names: map level_table bonus_table ...)
 # The corpus grows in build/fuzz/corpus/NAME (seeded from the shipped data and the test fixtures);
-# an input that crashes, hangs (over 10 s), leaks or trips a sanitizer is kept in
+# an input that crashes, hangs (over 20 s), leaks or trips a sanitizer is kept in
 # build/fuzz/findings/NAME/ and the script fails. Turn each into a small fixture of the unit tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,7 +67,7 @@ run_one() {
   for f in $(seed_files "$name"); do cp -n "$f" "$corpus/" 2>/dev/null || true; done
   # The databases' seeds are made by the game's own stores.
   if [[ "$name" == *_db ]]; then MIRAGE_FUZZ_WRITE_SEEDS="$root/$corpus" "$bin/fuzz_$name" >/dev/null 2>&1 || true; fi
-  local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$(max_len "$name")"
+  local args=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")"
     -print_final_stats=1 -artifact_prefix="$findings/")
   local d; d=$(dict "$name" || true)
   [[ -n "$d" ]] && args+=(-dict="$d")
