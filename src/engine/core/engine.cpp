@@ -46,6 +46,12 @@ float Engine::RealTimeSinceStartup() const {
   return static_cast<float>(WallSeconds() - wallStart);
 }
 
+float Engine::GameTimeAfter(float unscaledDelta) const {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  float delta = std::min(unscaledDelta, options.maximumDeltaTime) * timeScale;
+  return static_cast<float>(gameTime + delta);
+}
+
 // Lifecycle ------------------------------------------------------------------------------
 
 GameObject* Engine::NewObject(std::string name, Transform* parent) {

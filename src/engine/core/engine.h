@@ -122,6 +122,8 @@ class Engine {
   float TimeScale() const { return timeScale; }
   void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
   float RealTimeSinceStartup() const;
+  /// The game time the next frame will have if it lasts unscaledDelta real seconds.
+  float GameTimeAfter(float unscaledDelta) const;
   /// Unscaled seconds since start-up, as of the start of this frame.
   float UnscaledTime() const { return static_cast<float>(unscaledTime); }
   long FrameCount() const { return frameCount; }
