@@ -1,0 +1,195 @@
+#include "game/content/scenes/main_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/sound_library.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_label.h"
+#include "game/content/art/desert_environment.h"
+#include "game/content/scenes/scene_fade.h"
+#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/startup_scene.h"
+#include "game/content/templates/map_templates.h"
+#include "game/core/scene_changer.h"
+#include "game/core/sound_manager.h"
+#include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_generator.h"
+#include "game/map/level_map_loader.h"
+#include "game/ui/localized_text.h"
+
+namespace mr {
+namespace {
+
+constexpr const char* MAIN_SCENE_MAP = "DesertMap_02.csv";
+const Vec3 UI_ORIGIN{0, -500, 0};
+constexpr float UI_HALF_HEIGHT = 5;
+
+/// Starts the backdrop's tour and the music once the scene shows; Escape quits.
+class MainPlaceholderScene : public Behaviour {
+ public:
+  Ref<SceneChanger> sceneChanger;
+  Ref<CameraPositionSwitcher> camPosSwitcher;
+  AudioClipPtr backgroundMusic;
+  Ref<TextLabel> note;
+  Ref<TextLabel> title;
+  /// Dark panels behind the labels, sized to their text.
+  std::vector<std::pair<Ref<TextLabel>, Ref<GameObject>>> backings;
+
+  void Start() override {
+    if (SoundManager* sound = SoundManager::instance) sound->PlayBackgroundMusic(backgroundMusic);
+    if (sceneChanger) {
+      sceneChanger->FadeInComplete.Subscribe(this, [this] { StartTour(); });
+    } else {
+      StartTour();
+    }
+  }
+  void Update() override {
+    if (Input::BackPressed()) Application::Quit();
+    PlaceNote();
+  }
+
+ private:
+  void StartTour() {
+    if (CameraPositionSwitcher* rig = camPosSwitcher.Get(); rig && !rig->camPositions.empty()) rig->StartSwitcher();
+  }
+  // Near the bottom of the screen, wrapped to its width.
+  void PlaceNote() {
+    TextLabel* label = note.Get();
+    if (!label) return;
+    float aspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
+    label->SetWrapWidth(std::min(2 * UI_HALF_HEIGHT * aspect - 0.8f, 9.0f));
+    label->GetTransform().SetPosition(UI_ORIGIN + Vec3(0, -UI_HALF_HEIGHT + 0.9f, 10));
+    if (TextLabel* name = title.Get()) name->SetFontSize(std::min(0.85f, 0.11f * 2 * UI_HALF_HEIGHT * aspect));
+    for (auto& [text, backing] : backings) {
+      if (!text || !backing) continue;
+      backing->transform.SetPosition(text->GetTransform().Position() + Vec3(0, 0, 0.05f));
+      backing->transform.SetLocalScale({text->RenderedWidth() + 0.5f, text->RenderedHeight() + 0.2f, 1});
+    }
+  }
+};
+
+/// What the build steps hand on to each other.
+struct MainBuild {
+  Ref<LevelMapGenerator> generator;
+  std::shared_ptr<LevelMapConfig> config;
+  Ref<LevelMap> map;
+  Ref<Camera> camera;
+  Ref<CameraPositionSwitcher> rig;
+};
+
+/// Four views from the corners, high and low in turn, each gliding to the next round the town.
+void PlaceTour(const LevelMap& map, CameraPositionSwitcher& rig) {
+  const float w = static_cast<float>(map.mapSize.x) * map.mapCellUnit;
+  const float h = static_cast<float>(map.mapSize.y) * map.mapCellUnit;
+  const float radius = std::max(w, h) * 0.62f;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* marker = GameObject::Create("TourView" + std::to_string(i));
+    float angle = 45.0f + 90.0f * static_cast<float>(i);
+    float height = i % 2 == 0 ? radius * 0.55f : radius * 0.32f;
+    Vec3 at = Quat::Euler(0, angle, 0) * Vec3(0, 0, -radius) + Vec3(0, height, 0);
+    marker->transform.SetPosition(at);
+    marker->transform.SetRotation(Quat::LookRotation((Vec3(0, 0, 0) - at).Normalized()));
+    auto* view = marker->AddComponent<CameraPosition>();
+    view->stayingTime = 2.5f;
+    view->switchMethodToNext = CameraSwitchMethod::Slerp;
+    view->switchDuration = 6;
+    view->nearClipPlane = 0.5f;
+    rig.AddCameraPosition(view);
+  }
+}
+
+void BuildMainScene(Scene& scene) {
+  EnsurePersistentManagers();
+  auto build = std::make_shared<MainBuild>();
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetFieldOfView(50);
+  cameraObject->transform.SetPosition({0, 120, -160});
+  cameraObject->transform.SetEulerAngles({35, 0, 0});
+  build->camera = camera;
+  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
+  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
+  rig->circulation = CameraPositionSwitcher::Circulation::On;
+  build->rig = rig;
+
+  Camera* ui = CreateScreenUiCamera(UI_ORIGIN + Vec3(0, 0, 0), UI_HALF_HEIGHT);
+  MaterialPtr shade = Material::Create("LabelShade", Color(0.12f, 0.08f, 0.06f, 0.5f), Shader::Unlit);
+  shade->SetBlendMode(BlendMode::Fade);
+  std::vector<std::pair<Ref<TextLabel>, Ref<GameObject>>> backings;
+  auto label = [&](const std::string& name, const std::string& key, float size, float y) {
+    GameObject* backing = GameObject::Create(name + "Backing");
+    backing->SetLayer(Layers::UI);
+    backing->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
+    GameObject* o = GameObject::Create(name);
+    o->SetLayer(Layers::UI);
+    o->transform.SetPosition(UI_ORIGIN + Vec3(0, y, 10));
+    auto* text = o->AddComponent<TextLabel>();
+    text->SetFontSize(size);
+    text->SetAlignment(TextAlignment::Center);
+    text->SetColor(Color::FromHex(0xFFF6E4));
+    text->SetSortingOrder(1);
+    o->AddComponent<LocalizedText>()->key = key;
+    backings.emplace_back(text, backing);
+    return text;
+  };
+  TextLabel* title = label("Title", "app.title", 0.85f, UI_HALF_HEIGHT - 1.1f);
+  TextLabel* note = label("PlaceholderNote", "main.placeholder", 0.3f, -UI_HALF_HEIGHT + 0.9f);
+  SceneChanger* fade = CreateSceneFade(*ui);
+
+  GameObject* director = GameObject::Create("MainSceneManager");
+  auto* manager = director->AddComponent<MainPlaceholderScene>();
+  manager->sceneChanger = fade;
+  manager->camPosSwitcher = rig;
+  manager->backgroundMusic = SoundLibrary::Get("menu_music");
+  manager->note = note;
+  manager->title = title;
+  manager->backings = backings;
+  Engine::Current().SetSummaryValue("map", MAIN_SCENE_MAP);
+
+  // The heavy part, a slice per frame behind the loading screen: templates, map, desert.
+  scene.AddBuildStep(3, [build] {
+    GameObject* generator = CreateMapGenerator();
+    build->generator = generator->GetComponent<LevelMapGenerator>();
+    build->config =
+        std::make_shared<LevelMapConfig>(generator->GetComponent<LevelMapLoader>()->LoadLevelMap(MAIN_SCENE_MAP));
+  });
+  scene.AddBuildStep(20, [build] {
+    if (!build->generator || !build->config || !Scene::Building()) return;
+    build->map = build->generator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
+  });
+  scene.AddBuildStep(4, [build] {
+    LevelMap* map = build->map.Get();
+    Camera* camera = build->camera.Get();
+    if (!map || !camera) return;
+    DesertEnvironment::Create(*map);
+    DesertEnvironment::SetUpWorldCamera(*camera);
+    if (CameraPositionSwitcher* rig = build->rig.Get()) PlaceTour(*map, *rig);
+  });
+}
+
+}  // namespace
+
+void RegisterMainScene(Engine& engine) {
+  engine.RegisterScene("Main", [](Scene& scene) { BuildMainScene(scene); });
+}
+
+}  // namespace mr
