@@ -117,7 +117,7 @@ DemoLayout MeasureDemo(int width, int height) {
 
 TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
   REQUIRE_DISPLAY();
-  Image image = TakeScreenshot("demo", "--at 2 --seed 1");
+  Image image = TakeScreenshot("demo", "--at 2 --seed 1 --scene Demo");
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
 
@@ -166,8 +166,8 @@ TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
 
 TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {
   REQUIRE_DISPLAY();
-  Image core = TakeScreenshot("core", "--at 1.5 --seed 4");
-  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles");
+  Image core = TakeScreenshot("core", "--at 1.5 --seed 4 --scene Demo");
+  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles --scene Demo");
   ASSERT_EQ(core.rgba.size(), es.rgba.size());
   ASSERT_FALSE(core.rgba.empty());
   double total = 0;
@@ -317,7 +317,7 @@ TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   std::string env = "DISPLAY=" + display.name + " ";
   std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
-                    " --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
+                    " --scene Demo --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
   FILE* game = popen(cmd.c_str(), "r");
   ASSERT_TRUE(game);
   // The game says when its first frame is on the screen and which window is its own: the clicks

@@ -86,4 +86,8 @@ void SoundManager::PlaySingle(const AudioClipPtr& clip) {
   source->Play();
 }
 
+void PlayButtonClickSound() {
+  if (SoundManager* manager = SoundManager::instance) manager->PlayButtonClick();
+}
+
 }  // namespace mr

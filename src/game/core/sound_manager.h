@@ -52,4 +52,7 @@ class SoundManager : public Behaviour {
   float fadeStartVolume = 1;
 };
 
+/// The sound manager's button click, when there is a sound manager (what buttons are given).
+void PlayButtonClickSound();
+
 }  // namespace mr

@@ -26,6 +26,8 @@
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/content/templates/police_car_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
 #include "game/map/level_map.h"
@@ -107,6 +109,7 @@ TurnButton* MakeTurnButton(const char* name, Transform* ui, const Vec3& position
   box->SetSize({1.8f, 1.8f, 0.2f});
   auto* button = root->AddComponent<TurnButton>();
   button->buttonName = name;
+  button->clickSound = PlayButtonClickSound;
   button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
   button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
   GameObject* face = UiPart("Face", &root->transform, MeshPrimitives::Disc(32),
@@ -233,6 +236,12 @@ void BuildDriveTest(Scene&) {
 
 }  // namespace
 
-void RegisterDriveTestScene(Engine& engine) { engine.RegisterScene("DriveTest", BuildDriveTest); }
+void RegisterDriveTestScene(Engine& engine) {
+  engine.RegisterScene("DriveTest", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildDriveTest(scene);
+  });
+}
 
 }  // namespace mr

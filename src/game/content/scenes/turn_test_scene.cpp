@@ -14,6 +14,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/cars/turn_test_controller.h"
 #include "game/content/templates/car_templates.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/map/utility.h"
 
 namespace mr {
@@ -83,6 +85,12 @@ void BuildTurnTest(Scene&) {
 
 }  // namespace
 
-void RegisterTurnTestScene(Engine& engine) { engine.RegisterScene("TurnTest", BuildTurnTest); }
+void RegisterTurnTestScene(Engine& engine) {
+  engine.RegisterScene("TurnTest", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildTurnTest(scene);
+  });
+}
 
 }  // namespace mr
