@@ -309,6 +309,33 @@ class PrivateDisplay {
   pid_t pid = -1;
 };
 
+/// The summary line's pairs, without the wall-clock time.
+std::string SummaryWithoutWallTime(const std::string& out) {
+  size_t at = out.rfind("summary: ");
+  if (at == std::string::npos) return "";
+  std::string line = out.substr(at, out.find('\n', at) - at);
+  size_t wall = line.find(" wall_seconds=");
+  if (wall != std::string::npos) line.erase(wall, line.find(' ', wall + 1) - wall);
+  return line;
+}
+
+TEST(WindowedTest, ARecordedWindowedRunReplaysHeadlessAndInAWindowToTheSameSummaryLine) {
+  REQUIRE_DISPLAY();
+  // The start-up, the loading screen with its build slices timed by the wall clock, and Main.
+  std::string record = (fs::temp_directory_path() / ("mirage-" + std::to_string(::getpid()) + ".rec")).string();
+  int status = -1;
+  std::string played = mr::Run("--seconds 3 --seed 6 --record " + record, &status);
+  ASSERT_EQ(status, 0) << played;
+  std::string expected = SummaryWithoutWallTime(played);
+  ASSERT_NE(expected.find("scenes=Startup>Loading>Main"), std::string::npos) << played;
+  std::string headless = mr::Run("--headless --seed 6 --input " + record, &status);
+  EXPECT_EQ(status, 0) << headless;
+  EXPECT_EQ(SummaryWithoutWallTime(headless), expected);
+  std::string windowed = mr::Run("--seed 6 --input " + record, &status);
+  EXPECT_EQ(SummaryWithoutWallTime(windowed), expected);
+  fs::remove(record);
+}
+
 TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
       << "xdotool or Xvfb is missing (scripts/deps.sh test)";

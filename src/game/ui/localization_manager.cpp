@@ -1,5 +1,6 @@
 #include "game/ui/localization_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json.h"
@@ -56,6 +57,7 @@ void LocalizationManager::Awake() {
     LoadLocalizedText(engTextFile);
   }
   isReady = true;
+  Engine::Current().SetSummaryValue("language", loadedLanguage);
 }
 
 void LocalizationManager::OnDestroy() {
