@@ -12,6 +12,7 @@
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
+#include "game/content/scenes/screen_ui_camera.h"
 #include "game/core/loading_scene_manager.h"
 #include "game/core/scene_loader_async.h"
 #include "game/ui/localized_text.h"
@@ -81,17 +82,9 @@ class LoadingScreenPlacer : public Behaviour {
 };
 
 void BuildLoadingScene() {
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->transform.SetPosition({0, -900, -10});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetOrthographic(true);
-  camera->SetOrthographicSize(HALF_HEIGHT);
-  camera->SetClearFlags(CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor(BACKDROP);
-  camera->SetCullingMask(Layers::Mask(Layers::UI));
-  camera->SetNearClipPlane(0.1f);
-  camera->SetFarClipPlane(20);
+  // The loading screen's only camera: the loader lays the screen out with the main camera's view.
+  Camera* camera = CreateUiScreenCamera("MainCamera", {0, -900, -10}, HALF_HEIGHT, BACKDROP);
+  GameObject* cameraObject = camera->GetGameObject();
   Transform* view = &cameraObject->transform;
 
   TextLabel* title = Label("Title", view, 0.75f, TITLE);

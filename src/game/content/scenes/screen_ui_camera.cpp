@@ -22,4 +22,15 @@ Camera* CreateScreenUiCamera(const Vec3& position, float halfHeight) {
   return camera;
 }
 
+Camera* CreateUiScreenCamera(const std::string& tag, const Vec3& position, float halfHeight, const Color& background) {
+  Camera* camera = CreateScreenUiCamera(position, halfHeight);
+  GameObject* object = camera->GetGameObject();
+  object->SetName(tag == "MainCamera" ? "Main Camera" : tag);
+  object->SetTag(tag);
+  camera->SetDepth(0);
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(background);
+  return camera;
+}
+
 }  // namespace mr

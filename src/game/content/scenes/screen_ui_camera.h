@@ -3,7 +3,10 @@
 // so UI objects are placed in units of the screen's height whatever the window's size.
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
+#include "engine/render/color.h"
 
 namespace mr {
 
@@ -12,5 +15,9 @@ class Camera;
 /// Creates "UICamera" (tagged so) at position, looking along +z; UI objects 0.1 to 20 units in
 /// front of it are drawn.
 Camera* CreateScreenUiCamera(const Vec3& position, float halfHeight);
+
+/// The only camera of a screen that shows nothing but UI (the start-up and loading screens):
+/// the same view, but it clears the screen to background first. Named and tagged tag.
+Camera* CreateUiScreenCamera(const std::string& tag, const Vec3& position, float halfHeight, const Color& background);
 
 }  // namespace mr

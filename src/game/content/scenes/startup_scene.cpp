@@ -9,6 +9,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/text_label.h"
 #include "game/content/scenes/scene_fade.h"
+#include "game/content/scenes/screen_ui_camera.h"
 #include "game/core/game_manager.h"
 #include "game/core/persistent_managers.h"
 #include "game/core/scene_changer.h"
@@ -77,17 +78,8 @@ void RegisterStartupScene(Engine& engine) {
   engine.RegisterScene("Startup", [](Scene&) {
     CreatePersistentManagers(LaunchManagerOptions());
 
-    GameObject* cameraObject = GameObject::Create("UICamera");
-    cameraObject->SetTag("UICamera");
-    cameraObject->transform.SetPosition({0, -900, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(HALF_HEIGHT);
-    camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(BACKDROP);
-    camera->SetCullingMask(Layers::Mask(Layers::UI));
-    camera->SetNearClipPlane(0.1f);
-    camera->SetFarClipPlane(20);
+    Camera* camera = CreateUiScreenCamera("UICamera", {0, -900, -10}, HALF_HEIGHT, BACKDROP);
+    GameObject* cameraObject = camera->GetGameObject();
     Label("Title", &cameraObject->transform, {0, 0.45f, 5}, 0.9f, TITLE, "app.title");
     Label("Preparing", &cameraObject->transform, {0, -0.55f, 5}, 0.32f, SUBTITLE, "startup.preparing");
     SceneChanger* fade = CreateSceneFade(*camera);
