@@ -330,6 +330,10 @@ void Engine::RunBuildSlice(int forcedSteps) {
     }
   }
   lastSliceSteps = steps;
+  if (Log::DebugEnabled()) {
+    Log::Debug("building " + scene.Name() + ": " + std::to_string(steps) + " steps, " +
+               std::to_string(static_cast<int>(scene.BuildProgress() * 100)) + "% done");
+  }
 }
 
 void Engine::LoadScene(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/startup_scene.h"
 #include "game/core/loading_scene_manager.h"
 #include "game/core/scene_loader_async.h"
 #include "game/ui/localized_text.h"
@@ -116,7 +117,10 @@ void BuildLoadingScene() {
 }  // namespace
 
 void RegisterLoadingScene(Engine& engine) {
-  engine.RegisterScene(SceneLoaderAsync::LOADING_SCENE, [](Scene&) { BuildLoadingScene(); });
+  engine.RegisterScene(SceneLoaderAsync::LOADING_SCENE, [](Scene&) {
+    EnsurePersistentManagers();  // when started with --scene, its texts still have a table
+    BuildLoadingScene();
+  });
 }
 
 }  // namespace mr

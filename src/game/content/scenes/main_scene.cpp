@@ -159,24 +159,28 @@ void BuildMainScene(Scene& scene) {
   auto* manager = director->AddComponent<MainPlaceholderScene>();
   manager->sceneChanger = fade;
   manager->camPosSwitcher = rig;
-  manager->backgroundMusic = SoundLibrary::Get("menu_music");
   manager->note = note;
   manager->title = title;
   manager->backings = backings;
   Engine::Current().SetSummaryValue("map", MAIN_SCENE_MAP);
 
-  // The heavy part, a slice per frame behind the loading screen: templates, map, desert.
-  scene.AddBuildStep(3, [build] {
+  // The heavy part, a slice per frame behind the loading screen: music, templates, map, desert
+  // (weighed by what each costs).
+  Ref<MainPlaceholderScene> scenery(manager);
+  scene.AddBuildStep(1, [scenery] {
+    if (scenery) scenery->backgroundMusic = SoundLibrary::Get("menu_music");
+  });
+  scene.AddBuildStep(1, [build] {
     GameObject* generator = CreateMapGenerator();
     build->generator = generator->GetComponent<LevelMapGenerator>();
     build->config =
         std::make_shared<LevelMapConfig>(generator->GetComponent<LevelMapLoader>()->LoadLevelMap(MAIN_SCENE_MAP));
   });
-  scene.AddBuildStep(20, [build] {
+  scene.AddBuildStep(5, [build] {
     if (!build->generator || !build->config || !Scene::Building()) return;
     build->map = build->generator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
   });
-  scene.AddBuildStep(4, [build] {
+  scene.AddBuildStep(1, [build] {
     LevelMap* map = build->map.Get();
     Camera* camera = build->camera.Get();
     if (!map || !camera) return;

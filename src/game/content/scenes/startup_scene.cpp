@@ -1,5 +1,6 @@
 #include "game/content/scenes/startup_scene.h"
 
+#include "engine/audio/sound_library.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -75,8 +76,10 @@ void EnsurePersistentManagers() {
 }
 
 void RegisterStartupScene(Engine& engine) {
-  engine.RegisterScene("Startup", [](Scene&) {
+  engine.RegisterScene("Startup", [](Scene& scene) {
     CreatePersistentManagers(LaunchManagerOptions());
+    // Music and effects are synthesised once, before the first frame, not in a frame of play.
+    scene.AddBuildStep(1, [] { SoundLibrary::Preload(); });
 
     Camera* camera = CreateUiScreenCamera("UICamera", {0, -900, -10}, HALF_HEIGHT, BACKDROP);
     GameObject* cameraObject = camera->GetGameObject();
