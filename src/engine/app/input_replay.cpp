@@ -16,8 +16,14 @@ bool ApplyInputEvent(Engine& engine, const InputScriptEvent& e) {
   using Kind = InputScriptEvent::Kind;
   switch (e.kind) {
     case Kind::Tap: {
-      GameObject* target = GameObject::Find(e.objectName);
-      if (!input || !target || !input->InjectTapOn(target)) {
+      // The first object of that name that a finger could reach (a name may be used twice).
+      bool tapped = false;
+      ForEachLoadedObject(
+          [&](GameObject& o) {
+            if (!tapped && input && o.Name() == e.objectName) tapped = input->InjectTapOn(&o);
+          },
+          false);
+      if (!tapped) {
         Log::Error("input line " + std::to_string(e.line) + ": at " + Format::F(static_cast<float>(e.time), 2) +
                    " s there is no visible, tappable object \"" + e.objectName + "\" to tap");
         return false;
