@@ -42,18 +42,26 @@ int Device::ScreenWidth() { return screenWidth; }
 int Device::ScreenHeight() { return screenHeight; }
 
 void Device::SetScreenSize(int width, int height) {
-  screenWidth = width > 0 ? width : 1;
-  screenHeight = height > 0 ? height : 1;
+  int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+  if (w == screenWidth && h == screenHeight) return;
+  screenWidth = w;
+  screenHeight = h;
+  ScreenSizeChanged().Invoke(w, h);
+}
+
+Event<int, int>& Device::ScreenSizeChanged() {
+  static Event<int, int> changed;
+  return changed;
 }
 
 std::string Device::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string> names = {
-      {"en", "English"},  {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},   {"it", "Italian"},
-      {"pt", "Portuguese"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ru", "Russian"},
-      {"nl", "Dutch"},    {"sv", "Swedish"},   {"tr", "Turkish"},  {"pl", "Polish"},    {"ar", "Arabic"},
-      {"da", "Danish"},   {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"}, {"cs", "Czech"},
-      {"el", "Greek"},    {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
-      {"uk", "Ukrainian"}, {"vi", "Vietnamese"}};
+      {"en", "English"},    {"de", "German"},    {"fr", "French"},    {"es", "Spanish"},    {"it", "Italian"},
+      {"pt", "Portuguese"}, {"ja", "Japanese"},  {"ko", "Korean"},    {"zh", "Chinese"},    {"ru", "Russian"},
+      {"nl", "Dutch"},      {"sv", "Swedish"},   {"tr", "Turkish"},   {"pl", "Polish"},     {"ar", "Arabic"},
+      {"da", "Danish"},     {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"},  {"cs", "Czech"},
+      {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
+      {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
   std::string code;
   for (char c : locale) {
     if (!std::isalpha(static_cast<unsigned char>(c))) break;

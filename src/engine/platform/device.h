@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/event.h"
+
 namespace mr {
 
 class Device {
@@ -12,6 +14,9 @@ class Device {
   static int ScreenWidth();
   static int ScreenHeight();
   static void SetScreenSize(int width, int height);
+  /// Raised by SetScreenSize with the new width and height whenever the size changes (a window
+  /// resized, a phone turned), before the next frame runs.
+  static Event<int, int>& ScreenSizeChanged();
 
   /// The system language as an English name ("English", "German", "Japanese", ...), read from
   /// LC_ALL, LC_MESSAGES or LANG; "English" when unknown.

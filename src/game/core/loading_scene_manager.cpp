@@ -4,12 +4,36 @@
 
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
 #include "engine/render/text_label.h"
 #include "game/core/scene_loader_async.h"
+#include "game/ui/camera_setting.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 
 namespace mr {
 
-void LoadingSceneManager::Start() { Show(0); }
+void LoadingSceneManager::Start() {
+  PrepareLayouts();
+  Show(0);
+}
+
+void LoadingSceneManager::PrepareLayouts() {
+  if (ui::ScreenLayoutHost* host = layoutHost.Get()) {
+    host->PrepareLayouts();
+    return;
+  }
+  GameObject* cameraObject = GameObject::FindWithTag("MainCamera");
+  Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  if (!camera) return;
+  std::shared_ptr<ui::CameraSetting> setting = ui::CameraSetting::Create(*camera);
+  ui::SCREEN_ORIENTATION orientation = ui::ScreenOrientationOf(Device::ScreenWidth(), Device::ScreenHeight());
+  for (ui::ScreenLayout* screen : FindObjectsOfType<ui::ScreenLayout>()) {
+    screen->PrepareLayout(orientation, setting);
+    screen->UpdateLayout(orientation);
+  }
+}
 
 void LoadingSceneManager::LateUpdate() {
   SceneLoaderAsync* loader = SceneLoaderAsync::instance;

@@ -1,6 +1,6 @@
-// The loading screen: shows how much of the next scene is built, as a percentage and a bar,
-// updated after the loader's routine each frame so that the last frame before the switch reads
-// 100%.
+// The loading screen: lays its screens out when it starts, then shows how much of the next
+// scene is built, as a percentage and a bar, updated after the loader's routine each frame so
+// that the last frame before the switch reads 100%.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -10,6 +10,9 @@ namespace mr {
 
 class GameObject;
 class TextLabel;
+namespace ui {
+class ScreenLayoutHost;
+}
 
 class LoadingSceneManager : public Behaviour {
  public:
@@ -19,6 +22,9 @@ class LoadingSceneManager : public Behaviour {
   /// bar's left end).
   Ref<GameObject> progressBar;
   float fullBarWidth = 1;
+  /// The scene's host of its screen layouts, which also lays them out again when the screen
+  /// turns; without one the screens are laid out once with the main camera's view.
+  Ref<ui::ScreenLayoutHost> layoutHost;
 
   void Start() override;
   void LateUpdate() override;
@@ -27,6 +33,7 @@ class LoadingSceneManager : public Behaviour {
 
  private:
   void Show(float progress);
+  void PrepareLayouts();
   float shown = 0;
 };
 

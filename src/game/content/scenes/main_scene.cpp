@@ -21,8 +21,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/scene_fade.h"
-#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/scenes/startup_scene.h"
 #include "game/content/templates/map_templates.h"
 #include "game/core/scene_changer.h"
@@ -32,14 +33,13 @@
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
 #include "game/map/level_map_loader.h"
-#include "game/ui/localized_text.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 
 namespace mr {
 namespace {
 
 constexpr const char* MAIN_SCENE_MAP = "DesertMap_02.csv";
-const Vec3 UI_ORIGIN{0, -500, 0};
-constexpr float UI_HALF_HEIGHT = 5;
 
 /// Starts the backdrop's tour and the music once the scene shows; Escape quits.
 class MainPlaceholderScene : public Behaviour {
@@ -47,12 +47,11 @@ class MainPlaceholderScene : public Behaviour {
   Ref<SceneChanger> sceneChanger;
   Ref<CameraPositionSwitcher> camPosSwitcher;
   AudioClipPtr backgroundMusic;
-  Ref<TextLabel> note;
-  Ref<TextLabel> title;
-  /// Dark panels behind the labels, sized to their text.
-  std::vector<std::pair<Ref<TextLabel>, Ref<GameObject>>> backings;
+  Ref<ui::ScreenLayoutHost> layoutHost;
 
   void Start() override {
+    // Labels that took their texts only now are measured again.
+    if (ui::ScreenLayoutHost* host = layoutHost.Get()) host->PrepareLayouts();
     if (SoundManager* sound = SoundManager::instance) sound->PlayBackgroundMusic(backgroundMusic);
     if (sceneChanger) {
       sceneChanger->FadeInComplete.Subscribe(this, [this] { StartTour(); });
@@ -62,26 +61,11 @@ class MainPlaceholderScene : public Behaviour {
   }
   void Update() override {
     if (Input::BackPressed()) Application::Quit();
-    PlaceNote();
   }
 
  private:
   void StartTour() {
     if (CameraPositionSwitcher* rig = camPosSwitcher.Get(); rig && !rig->camPositions.empty()) rig->StartSwitcher();
-  }
-  // Near the bottom of the screen, wrapped to its width.
-  void PlaceNote() {
-    TextLabel* label = note.Get();
-    if (!label) return;
-    float aspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
-    label->SetWrapWidth(std::min(2 * UI_HALF_HEIGHT * aspect - 0.8f, 9.0f));
-    label->GetTransform().SetPosition(UI_ORIGIN + Vec3(0, -UI_HALF_HEIGHT + 0.9f, 10));
-    if (TextLabel* name = title.Get()) name->SetFontSize(std::min(0.85f, 0.11f * 2 * UI_HALF_HEIGHT * aspect));
-    for (auto& [text, backing] : backings) {
-      if (!text || !backing) continue;
-      backing->transform.SetPosition(text->GetTransform().Position() + Vec3(0, 0, 0.05f));
-      backing->transform.SetLocalScale({text->RenderedWidth() + 0.5f, text->RenderedHeight() + 0.2f, 1});
-    }
   }
 };
 
@@ -131,37 +115,25 @@ void BuildMainScene(Scene& scene) {
   rig->circulation = CameraPositionSwitcher::Circulation::On;
   build->rig = rig;
 
-  Camera* ui = CreateScreenUiCamera(UI_ORIGIN + Vec3(0, 0, 0), UI_HALF_HEIGHT);
-  MaterialPtr shade = Material::Create("LabelShade", Color(0.12f, 0.08f, 0.06f, 0.5f), Shader::Unlit);
-  shade->SetBlendMode(BlendMode::Fade);
-  std::vector<std::pair<Ref<TextLabel>, Ref<GameObject>>> backings;
-  auto label = [&](const std::string& name, const std::string& key, float size, float y) {
-    GameObject* backing = GameObject::Create(name + "Backing");
-    backing->SetLayer(Layers::UI);
-    backing->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
-    GameObject* o = GameObject::Create(name);
-    o->SetLayer(Layers::UI);
-    o->transform.SetPosition(UI_ORIGIN + Vec3(0, y, 10));
-    auto* text = o->AddComponent<TextLabel>();
-    text->SetFontSize(size);
-    text->SetAlignment(TextAlignment::Center);
-    text->SetColor(Color::FromHex(0xFFF6E4));
-    text->SetSortingOrder(1);
-    o->AddComponent<LocalizedText>()->key = key;
-    backings.emplace_back(text, backing);
-    return text;
-  };
-  TextLabel* title = label("Title", "app.title", 0.85f, UI_HALF_HEIGHT - 1.1f);
-  TextLabel* note = label("PlaceholderNote", "main.placeholder", 0.3f, -UI_HALF_HEIGHT + 0.9f);
-  SceneChanger* fade = CreateSceneFade(*ui);
+  // The game's name at the top, the note at the bottom, both ways up; the labels have their
+  // texts now (the table is ready once the first scene has run), so the layout measures them.
+  ScreenUi ui("MainScreen");
+  const Color text = Color::FromHex(0xFFF6E4);
+  TextLabel* title = CreateLocalizedLabel(ui, "Title", "app.title", 0.8f, text, true);
+  TextLabel* note = CreateLocalizedLabel(ui, "PlaceholderNote", "main.placeholder", 0.3f, text, true);
+  note->SetWrapWidth(8.4f);
+  for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
+    ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::center), title->GetGameObject(), 1, 20);
+    ui.Place(ui.Group(o, ScreenUi::Vertical::bottom, ScreenUi::Horizontal::center), note->GetGameObject(), 1, 20);
+  }
+  ui.Layout()->Show(true);
+  SceneChanger* fade = CreateSceneFade(*ui.UiCamera());
 
   GameObject* director = GameObject::Create("MainSceneManager");
   auto* manager = director->AddComponent<MainPlaceholderScene>();
   manager->sceneChanger = fade;
   manager->camPosSwitcher = rig;
-  manager->note = note;
-  manager->title = title;
-  manager->backings = backings;
+  manager->layoutHost = ui.Host();
   Engine::Current().SetSummaryValue("map", MAIN_SCENE_MAP);
 
   // The heavy part, a slice per frame behind the loading screen: music, templates, map, desert

@@ -9,31 +9,36 @@
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/text_label.h"
+#include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/scene_fade.h"
-#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/core/game_manager.h"
 #include "game/core/persistent_managers.h"
 #include "game/core/scene_changer.h"
-#include "game/ui/localized_text.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 #include "game/ui/startup_manager.h"
 
 namespace mr {
 namespace {
 
-constexpr float HALF_HEIGHT = 5;
 const Color BACKDROP = Color::FromHex(0x2E2438);
 const Color TITLE = Color::FromHex(0xF4E3C1);
 const Color SUBTITLE = Color::FromHex(0xC9A97A);
 
-/// Moves on to the menu once the texts are ready and the title has been seen for a moment.
+/// Lays the screen out once the texts are in, then moves on to the menu once the texts are
+/// ready and the title has been seen for a moment.
 class StartupFlow : public Behaviour {
  public:
   static constexpr const char* NEXT_SCENE = "Main";
   Ref<StartupManager> startup;
   Ref<SceneChanger> sceneChanger;
+  Ref<ui::ScreenLayoutHost> layoutHost;
   float holdSeconds = 0.6f;
 
   void Start() override {
+    // The labels took their texts when they first activated, just before this.
+    if (ui::ScreenLayoutHost* host = layoutHost.Get()) host->PrepareLayouts();
     if (!startup) return;
     if (startup->IsDone()) {
       StartRoutine(ChangeScene());
@@ -48,19 +53,6 @@ class StartupFlow : public Behaviour {
     if (sceneChanger) sceneChanger->FadeToScene(NEXT_SCENE);
   }
 };
-
-TextLabel* Label(const std::string& name, Transform* parent, const Vec3& at, float size, const Color& color,
-                 const std::string& key) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->SetLayer(Layers::UI);
-  o->transform.SetLocalPosition(at);
-  auto* label = o->AddComponent<TextLabel>();
-  label->SetFontSize(size);
-  label->SetColor(color);
-  label->SetAlignment(TextAlignment::Center);
-  o->AddComponent<LocalizedText>()->key = key;
-  return label;
-}
 
 }  // namespace
 
@@ -81,10 +73,19 @@ void RegisterStartupScene(Engine& engine) {
     // Music and effects are synthesised once, before the first frame, not in a frame of play.
     scene.AddBuildStep(1, [] { SoundLibrary::Preload(); });
 
-    Camera* camera = CreateUiScreenCamera("UICamera", {0, -900, -10}, HALF_HEIGHT, BACKDROP);
-    GameObject* cameraObject = camera->GetGameObject();
-    Label("Title", &cameraObject->transform, {0, 0.45f, 5}, 0.9f, TITLE, "app.title");
-    Label("Preparing", &cameraObject->transform, {0, -0.55f, 5}, 0.32f, SUBTITLE, "startup.preparing");
+    ScreenUi ui("StartupScreen");
+    Camera* camera = ui.UiCamera();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(BACKDROP);
+    TextLabel* title = CreateLocalizedLabel(ui, "Title", "app.title", 0.9f, TITLE, false);
+    TextLabel* preparing = CreateLocalizedLabel(ui, "Preparing", "startup.preparing", 0.32f, SUBTITLE, false);
+    for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
+      ui::LinearLayout* column =
+          ui.Group(o, ScreenUi::Vertical::center, ScreenUi::Horizontal::center, ui::LayoutOrientation::vertical);
+      ui.Place(column, title->GetGameObject());
+      ui.Place(column, preparing->GetGameObject(), 1, 24);
+    }
+    ui.Layout()->Show(false);
     SceneChanger* fade = CreateSceneFade(*camera);
 
     GameObject* director = GameObject::Create("StartupManager");
@@ -92,6 +93,7 @@ void RegisterStartupScene(Engine& engine) {
     auto* flow = director->AddComponent<StartupFlow>();
     flow->startup = startup;
     flow->sceneChanger = fade;
+    flow->layoutHost = ui.Host();
   });
 }
 
