@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/platform/application.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -70,8 +71,11 @@ void EnsurePersistentManagers() {
 void RegisterStartupScene(Engine& engine) {
   engine.RegisterScene("Startup", [](Scene& scene) {
     CreatePersistentManagers(LaunchManagerOptions());
-    // Music and effects are synthesised once, before the first frame, not in a frame of play.
-    scene.AddBuildStep(1, [] { SoundLibrary::Preload(); });
+    // In a window, music and effects are synthesised once before the first frame, not in a frame
+    // of play (a headless run has no frames to keep smooth, and makes only what it plays).
+    scene.AddBuildStep(1, [] {
+      if (!Application::IsHeadless()) SoundLibrary::Preload();
+    });
 
     ScreenUi ui("StartupScreen");
     Camera* camera = ui.UiCamera();
