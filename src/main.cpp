@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
       {"language", "Language of the texts: en or ko (the default follows LANG / LC_ALL)", {"en", "ko"}},
       {"autoturn",
-       "Developer scenes turn by themselves: DriveTest in every turn zone, TurnTest every 1.5 s",
-       {"on", "off"}},
+       "Developer scenes turn by themselves: DriveTest in every turn zone (the hard car at its ideal distance; "
+       "careless: early or late), TurnTest every 1.5 s",
+       {"on", "off", "careless"}},
   };
   game.checkOptions = [&game](const mr::RunOptions& options) {
     return mr::CheckLaunchOptions(options, game.defaultScene);

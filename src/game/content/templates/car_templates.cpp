@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/collision_detector.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/cars/turn_test_controller.h"
 #include "game/cars/wheel_controller.h"
 #include "game/content/art/car_looks.h"
@@ -37,7 +38,7 @@ constexpr float BODY_CLEARANCE = 0.05f;
 constexpr float DUST_DRIFTING = 40.0f;
 
 /// Everything a car has besides its controller's kind.
-void BuildCar(GameObject& root, CarController& controller) {
+void BuildCar(GameObject& root, CarController& controller, PlayerCarLook look) {
   auto* collider = root.AddComponent<BoxCollider>();
   collider->SetCenter({0, CAR_HEIGHT / 2, 0});
   collider->SetSize({CAR_WIDTH, CAR_HEIGHT, CAR_LENGTH});
@@ -51,7 +52,7 @@ void BuildCar(GameObject& root, CarController& controller) {
 
   GameObject* body = GameObject::Create("Body", &root.transform);
   body->transform.SetLocalPosition({0, BODY_CLEARANCE, 0});
-  AddPlayerCarBodyLook(*body);
+  AddPlayerCarBodyLook(*body, look);
   controller.carBody = body;
 
   GameObject* front = GameObject::Create("FrontEnd", &root.transform);
@@ -70,14 +71,15 @@ void BuildCar(GameObject& root, CarController& controller) {
   root.AddComponent<CollisionDetector>();
 }
 
-}  // namespace
-
-Prefab PlayerCarEasyTemplate() {
-  return Prefab("PlayerCar_Easy", [] {
-    GameObject* root = GameObject::Create("PlayerCar_Easy");
+/// The player's car with the controller of its handling: tag "Player", the skid sound, and its
+/// mark on the mini map.
+template <typename Controller>
+Prefab PlayerCarTemplate(const char* name, PlayerCarLook look) {
+  return Prefab(name, [name, look] {
+    GameObject* root = GameObject::Create(name);
     root->SetTag("Player");
-    auto* controller = root->AddComponent<PlayerCarController_Easy>();
-    BuildCar(*root, *controller);
+    auto* controller = root->AddComponent<Controller>();
+    BuildCar(*root, *controller, look);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
     // The player's own dot on the mini map: bigger and brighter than the police marks.
     static MaterialPtr markMaterial = Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);
@@ -90,11 +92,21 @@ Prefab PlayerCarEasyTemplate() {
   });
 }
 
-Prefab TurnTestCarTemplate() {
-  return Prefab("TurnTestCar", [] {
+}  // namespace
+
+Prefab PlayerCarEasyTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Easy>("PlayerCar_Easy", PlayerCarLook::Easy);
+}
+
+Prefab PlayerCarHardTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Hard>("PlayerCar_Hard", PlayerCarLook::Hard);
+}
+
+Prefab TurnTestCarTemplate(PlayerCarLook look) {
+  return Prefab("TurnTestCar", [look] {
     GameObject* root = GameObject::Create("TurnTestCar");
     auto* controller = root->AddComponent<TurnTestController>();
-    BuildCar(*root, *controller);
+    BuildCar(*root, *controller, look);
     return root;
   });
 }
