@@ -38,15 +38,15 @@ seed_files() {
     map) ls data/*Map*.csv tests/fixtures/maps/*.csv tests/fixtures/chase/*.csv tests/fixtures/cars/*.csv ;;
     level_table) ls data/Level*.csv tests/fixtures/level_data/level_*.csv ;;
     bonus_table) ls data/BonusRate.csv tests/fixtures/level_data/bonus_*.csv ;;
-    localization*) ls data/*.json 2>/dev/null || true ;;
-    input_script*) ls tests/fixtures/input/* 2>/dev/null || true ;;
+    localization) ls data/LocalizedText_*.json ;;
+    input_script) ls tests/fuzz/seeds/input_script/* ;;
     *) ;;
   esac
 }
 max_len() {
   case "$1" in
     map) echo 32768 ;;
-    level_table|bonus_table) echo 8192 ;;
+    level_table|bonus_table|input_script) echo 8192 ;;
     *) echo 32768 ;;
   esac
 }
@@ -55,6 +55,8 @@ dict() {
     map) echo tests/fuzz/map.dict ;;
     level_table|bonus_table) echo tests/fuzz/table.dict ;;
     *_db) echo tests/fuzz/sqlite.dict ;;
+    localization) echo tests/fuzz/json.dict ;;
+    input_script) echo tests/fuzz/input_script.dict ;;
     *) [[ -f "tests/fuzz/$1.dict" ]] && echo "tests/fuzz/$1.dict" ;;
   esac
 }
