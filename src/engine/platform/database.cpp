@@ -188,7 +188,8 @@ std::string Database::IntegrityCheck() {
 }
 
 std::string Database::ObjectType(const std::string& name) {
-  Statement query = Prepare("SELECT type FROM sqlite_master WHERE name = ?1");
+  // Names are matched as SQL matches them: "Settings" is the table "settings".
+  Statement query = Prepare("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
   query.Bind(1, name);
   return query.Step() ? query.ColumnText(0) : "";
 }

@@ -178,6 +178,8 @@ TEST(SettingsStoreTest, ASettingsTableOfAnotherShapeIsDamage) {
       "CREATE VIEW settings AS SELECT 'coins' AS key, 3 AS value",
       "CREATE TABLE settings (key TEXT PRIMARY KEY, amount INTEGER)",
       "CREATE TABLE other (x); CREATE INDEX settings ON other (x)",
+      // Found by the fuzzer: SQL names ignore case, and the shape check has to as well.
+      "CREATE TABLE seTtings (key TEXT, value INTEGER)",
   };
   for (const char* shape : shapes) {
     TempDir dir;
