@@ -169,6 +169,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         number(2, event.x);
         number(3, event.y);
         if (event.kind == InputScriptEvent::Kind::Screen && (event.x < 1 || event.y < 1)) usage();
+        // The largest window a run opens (--size); past it a size is no screen at all.
+        if (event.kind == InputScriptEvent::Kind::Screen && (event.x > MAX_SCREEN_SIDE || event.y > MAX_SCREEN_SIDE)) {
+          fail("a screen is at most " + std::to_string(MAX_SCREEN_SIDE) + " pixels a side");
+        }
         break;
       case InputScriptEvent::Kind::Key:
       case InputScriptEvent::Kind::KeyDown:

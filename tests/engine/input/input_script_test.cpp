@@ -55,6 +55,8 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheFileAndTheLine) {
       {"2 back\n1 back\n", "run.txt:2: the time goes back"},
       {"1 build 3\n", "run.txt:1: \"build\" belongs to a frame"},
       {"1 focus yes\n", "run.txt:1: expected \"focus 0|1\""},
+      // Found by the fuzzer: a screen this size made no whole number of pixels.
+      {"0 screen 1280 1e38\n", "run.txt:1: a screen is at most 16384 pixels a side"},
   };
   for (const Case& c : cases) {
     try {
