@@ -182,6 +182,8 @@ TEST(LocalLeaderboardDatabaseTest, BoardsOfAnotherShapeAreDamage) {
       "reported_at",
       "CREATE TABLE leaderboards (id TEXT, title TEXT, difficulty INTEGER)",
       "CREATE TABLE scores (leaderboard_id TEXT, points INTEGER)",
+      // Found by the fuzzer: a table whose name differs only in case is the same table.
+      "CREATE TABLE scOres (leaderboard_id TEXT, player TEXT, score INTEGER, difficultSQINTEGER, reported_at INTEGER)",
   };
   for (const char* shape : shapes) {
     test::TempDir dir;
