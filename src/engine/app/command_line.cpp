@@ -5,6 +5,27 @@
 #include "engine/app/run_options.h"
 
 namespace mr {
+namespace {
+
+/// "T,R,B,L" in whole pixels, each from 0 to 4096.
+std::optional<SafeAreaInsets> ParseSafeArea(const std::string& text) {
+  int values[4] = {0, 0, 0, 0};
+  char comma = 0, extra = 0;
+  std::istringstream in(text);
+  for (int i = 0; i < 4; ++i) {
+    if (!(in >> values[i]) || values[i] < 0 || values[i] > 4096) return std::nullopt;
+    if (i < 3 && (!(in >> comma) || comma != ',')) return std::nullopt;
+  }
+  if (in >> extra) return std::nullopt;
+  SafeAreaInsets insets;
+  insets.top = static_cast<float>(values[0]);
+  insets.right = static_cast<float>(values[1]);
+  insets.bottom = static_cast<float>(values[2]);
+  insets.left = static_cast<float>(values[3]);
+  return insets;
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>& gameFlags) {
   ParseResult result;
@@ -36,6 +57,12 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>&
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
       ->check(CLI::NonNegativeNumber)
       ->needs(shot);
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the UI this many pixels in from the edges, TOP,RIGHT,BOTTOM,LEFT (a notched phone)")
+      ->check([](const std::string& v) -> std::string {
+        return ParseSafeArea(v) ? "" : "expected four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, got " + v;
+      });
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");
   app.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context");
   app.add_flag("--debug", o.debug, "Write diagnostic log lines");
@@ -59,6 +86,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>&
     return result;
   }
   if (seedOption->count() > 0) o.seed = seed;
+  if (!safeArea.empty()) o.safeArea = ParseSafeArea(safeArea);
   if (!size.empty()) {
     char x = 0;
     std::istringstream in(size);

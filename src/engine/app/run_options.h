@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/device.h"
+
 namespace mr {
 
 /// A flag that the game adds to the command line (for example --difficulty).
@@ -34,6 +36,8 @@ struct RunOptions {
   bool stats = false;
   bool gles = false;
   bool debug = false;
+  /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
+  std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;
 };
 

@@ -3,7 +3,7 @@
 // windowed runtime connects its window with it; windowed tests connect theirs the same way.
 #pragma once
 
-#include "engine/app/sdl_window.h"
+#include "engine/app/window_events.h"
 
 namespace mr {
 

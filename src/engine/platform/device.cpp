@@ -16,6 +16,9 @@ namespace {
 
 int screenWidth = 1280;
 int screenHeight = 720;
+SafeAreaInsets safeArea;
+float pixelRatio = 1;
+bool keepScreenOn = true;
 
 std::function<bool(const std::string&)>& Opener() {
   static std::function<bool(const std::string&)> opener;
@@ -46,14 +49,26 @@ void Device::SetScreenSize(int width, int height) {
   screenHeight = height > 0 ? height : 1;
 }
 
+SafeAreaInsets Device::SafeArea() { return safeArea; }
+
+void Device::SetSafeArea(const SafeAreaInsets& insets) {
+  auto positive = [](float v) { return v > 0 ? v : 0.0f; };
+  safeArea = {positive(insets.left), positive(insets.right), positive(insets.top), positive(insets.bottom)};
+}
+
+float Device::PixelRatio() { return pixelRatio; }
+void Device::SetPixelRatio(float ratio) { pixelRatio = ratio > 0 ? ratio : 1.0f; }
+bool Device::KeepScreenOn() { return keepScreenOn; }
+void Device::SetKeepScreenOn(bool keepOn) { keepScreenOn = keepOn; }
+
 std::string Device::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string> names = {
-      {"en", "English"},  {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},   {"it", "Italian"},
-      {"pt", "Portuguese"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ru", "Russian"},
-      {"nl", "Dutch"},    {"sv", "Swedish"},   {"tr", "Turkish"},  {"pl", "Polish"},    {"ar", "Arabic"},
-      {"da", "Danish"},   {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"}, {"cs", "Czech"},
-      {"el", "Greek"},    {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
-      {"uk", "Ukrainian"}, {"vi", "Vietnamese"}};
+      {"en", "English"},    {"de", "German"},    {"fr", "French"},    {"es", "Spanish"},    {"it", "Italian"},
+      {"pt", "Portuguese"}, {"ja", "Japanese"},  {"ko", "Korean"},    {"zh", "Chinese"},    {"ru", "Russian"},
+      {"nl", "Dutch"},      {"sv", "Swedish"},   {"tr", "Turkish"},   {"pl", "Polish"},     {"ar", "Arabic"},
+      {"da", "Danish"},     {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"},  {"cs", "Czech"},
+      {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
+      {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
   std::string code;
   for (char c : locale) {
     if (!std::isalpha(static_cast<unsigned char>(c))) break;

@@ -4,14 +4,13 @@
 // GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

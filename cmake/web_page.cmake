@@ -1,0 +1,38 @@
+# mirage_web_page(<target>): links the game as a web page into MIRAGE_WEB_SITE: the module
+# (<target>.js and .wasm), the data folder and the font packed into <target>.data, the page's
+# own files from web/ and files.json with the sizes the loading screen counts against.
+set(MIRAGE_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the browser build's page is written to")
+set(MIRAGE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "The game's font (fonts-dejavu-core)")
+
+function(mirage_web_page target)
+  set(web "${PROJECT_SOURCE_DIR}/src/engine/app/web")
+  set(page "${PROJECT_SOURCE_DIR}/web")
+  if(NOT EXISTS "${MIRAGE_WEB_FONT}")
+    message(FATAL_ERROR "${MIRAGE_WEB_FONT} is missing: install fonts-dejavu-core")
+  endif()
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${MIRAGE_WEB_SITE}")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864
+    -sEXPORTED_RUNTIME_METHODS=ccall
+    -lopenal
+    -lidbfs.js
+    "SHELL:--js-library ${web}/web_page_library.js"
+    "SHELL:--pre-js ${web}/web_pre.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${MIRAGE_WEB_FONT}@/data/fonts/DejaVuSans.ttf")
+  # The packed data and the script parts are inputs of the link too.
+  file(GLOB data_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${web}/web_page_library.js" "${web}/web_pre.js" ${data_files} "${MIRAGE_WEB_FONT}")
+
+  file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.css" "${page}/*.js" "${page}/*.svg"
+       "${page}/*.webmanifest")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${MIRAGE_WEB_SITE}"
+    COMMAND ${CMAKE_COMMAND} -DSITE=${MIRAGE_WEB_SITE} -DNAME=${target} -P "${PROJECT_SOURCE_DIR}/cmake/web_files.cmake"
+    VERBATIM)
+endfunction()
