@@ -5,7 +5,7 @@
 // window.mirage is what the page knows of the game, for people and for the browser test:
 //   status ("loading", "starting", "running", "ended", "failed"), scene, saves (copies of the
 //   save folder stored in the browser), started (a promise of the first scene's name) and
-//   tapPoint(name), summary(), setting(key, fallback), setSetting(key, value).
+//   tapPoint(name), summary(), setting(key, fallback), setSetting(key, value), soundStates().
 // Address parameters become the game's flags: index.html?scene=DriveTest&police=4&stats.
 (function() {
   'use strict';
@@ -50,6 +50,9 @@
     },
     setSetting: function(key, value) {
       return call('mirage_set_setting', 'number', ['string', 'number'], [key, value]) === 1;
+    },
+    soundStates: function() {
+      return window.Module && Module.gameSoundStates ? Module.gameSoundStates() : [];
     }
   };
 

@@ -166,8 +166,9 @@ void WebCanvas::Connect(WindowEvents handlers) { events = std::move(handlers); }
 bool WebCanvas::UpdateSize() {
   double w = 0, h = 0;
   if (emscripten_get_element_css_size(selector.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-  float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
-  if (ratio <= 0) ratio = 1;
+  devicePixelRatio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  if (devicePixelRatio <= 0) devicePixelRatio = 1;
+  float ratio = std::max(1.0f, std::min(devicePixelRatio, maxPixelRatio));
   int pixelsWide = std::max(1, static_cast<int>(std::lround(w * ratio)));
   int pixelsHigh = std::max(1, static_cast<int>(std::lround(h * ratio)));
   cssWidth = std::max(1.0, w);

@@ -24,8 +24,13 @@ class WebCanvas {
   /// Drawing-buffer size in pixels.
   int Width() const { return width; }
   int Height() const { return height; }
-  /// Device pixels per CSS pixel, as of the last measure.
+  /// Drawing-buffer pixels per CSS pixel: the device's pixel ratio, at most MaxPixelRatio().
   float PixelRatio() const { return pixelRatio; }
+  /// The device's own pixel ratio, as of the last measure.
+  float DevicePixelRatio() const { return devicePixelRatio; }
+  /// Caps the drawing buffer's resolution (takes effect at the next UpdateSize).
+  void SetMaxPixelRatio(float ratio) { maxPixelRatio = ratio; }
+  float MaxPixelRatio() const { return maxPixelRatio; }
   /// The GPU as the browser names it: the unmasked renderer where the browser tells it.
   std::string RendererName() const;
 
@@ -52,7 +57,8 @@ class WebCanvas {
   WindowEvents events;
   int width = 0, height = 0;
   double cssWidth = 0, cssHeight = 0;
-  float pixelRatio = 1;
+  float pixelRatio = 1, devicePixelRatio = 1;
+  float maxPixelRatio = 2;
   long primaryTouch = -1;  // the finger that acts as the pointer, -1 when none is down
   bool mouseDown = false;
   bool hidden = false;

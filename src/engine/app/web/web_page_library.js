@@ -48,6 +48,15 @@ mergeInto(LibraryManager.library, {
           if (ctx && ctx.audioCtx && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume().catch(function() {});
         }
       };
+      // What the page (and the browser test) may read of the sound: each context's state.
+      Module['gameSoundStates'] = function() {
+        var states = [];
+        for (var id in AL.contexts) {
+          var ctx = AL.contexts[id];
+          if (ctx && ctx.audioCtx) states.push(ctx.audioCtx.state);
+        }
+        return states;
+      };
       ['touchend', 'mouseup', 'keydown'].forEach(function(type) {
         document.addEventListener(type, resume, true);
       });

@@ -52,6 +52,8 @@ struct WebSession {
   std::string scene;
   uint64_t commitsStored = 0;
   int awake = -1;  // the wake lock asked for last: -1 not yet, 0 off, 1 on
+  double slowStart = -1;  // the stretch of frames the resolution governor is counting
+  long slowFrames = 0;
   std::string summary;
 };
 
@@ -87,6 +89,7 @@ WindowEvents ConnectPage(WebSession& s) {
     WebPage::SuspendSound(hidden);
     if (hidden) WebPage::StoreSaves();
     s.last = WallSeconds();
+    s.slowStart = -1;
   };
   std::function<void(int, int)> resize = events.resize;
   events.resize = [resize, &s](int w, int h) {
@@ -94,6 +97,30 @@ WindowEvents ConnectPage(WebSession& s) {
     MeasureSafeArea(s.canvas);
   };
   return events;
+}
+
+/// A phone (or a software renderer) that cannot fill every pixel in time gets fewer: after a
+/// stretch under 40 frames a second the drawing buffer steps down towards one pixel per CSS
+/// pixel. The first seconds, with their loading frames, do not count.
+void GovernResolution(WebSession& s, double now) {
+  constexpr double STRETCH = 2.0, SLOW_FPS = 40, SETTLE = 3.0;
+  if (s.engine->UnscaledTime() < SETTLE || s.canvas.PixelRatio() <= 1.0f) return;
+  if (s.slowStart < 0) {
+    s.slowStart = now;
+    s.slowFrames = 0;
+    return;
+  }
+  ++s.slowFrames;
+  if (now - s.slowStart < STRETCH) return;
+  double fps = static_cast<double>(s.slowFrames) / (now - s.slowStart);
+  s.slowStart = now;
+  s.slowFrames = 0;
+  if (fps >= SLOW_FPS) return;
+  s.canvas.SetMaxPixelRatio(std::max(1.0f, s.canvas.PixelRatio() - 0.5f));
+  if (s.canvas.UpdateSize()) {
+    Log::Info("frames are slow (" + std::to_string(static_cast<int>(fps)) + " a second): drawing at " +
+              std::to_string(s.canvas.Width()) + "x" + std::to_string(s.canvas.Height()));
+  }
 }
 
 void Finish(WebSession& s) {
@@ -136,6 +163,8 @@ void Frame() {
     std::string line = s.stats.TakeReport(end);
     if (!line.empty()) std::printf("%s\n", line.c_str());
   }
+
+  GovernResolution(s, end);
 
   const std::string& scene = s.engine->ActiveScene().Name();
   if (!s.started) {

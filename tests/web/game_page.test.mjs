@@ -1,0 +1,175 @@
+// The browser build on a phone: Debian's headless Chromium (WebGL2 on SwiftShader) opens the
+// page that scripts/web.sh build wrote and plays it by touch. Run with scripts/test.sh, or after
+// a build: cd tests/web && npm ci && node --test
+//
+// The game's menu is not built yet: the first scene is the demo, and its tap counter stands in
+// for the menu's buttons. Once "Main" exists with its "Start" button, the start-up test waits
+// for scene "Main" and the tap test becomes: tapObject(page, 'Start'), then waitForScene(page,
+// 'Desert') and a summary value that says the level runs.
+import assert from 'node:assert/strict';
+import {mkdirSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {
+  launchBrowser,
+  openGame,
+  PHONE_LANDSCAPE,
+  PHONE_PORTRAIT,
+  pictureVariety,
+  serveSite,
+  SITE,
+  summary,
+  tapObject,
+  waitForSound,
+  waitForStatus,
+  waitForSummary,
+} from './browser.mjs';
+
+const FIRST_SCENE = 'Demo';
+const OUTPUT = join(SITE, '..', 'test-output');
+
+describe('the game in a phone\'s browser', () => {
+  let server, url, browser;
+
+  before(async () => {
+    ({server, url} = await serveSite());
+    browser = await launchBrowser();
+    mkdirSync(OUTPUT, {recursive: true});
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('starts without a console error, fills the upright screen at the pixel ratio and draws the first scene',
+       async () => {
+         const context = await browser.newContext(PHONE_PORTRAIT);
+         const {page, errors} = await openGame(context, url);
+         assert.equal(await page.evaluate(() => window.mirage.status), 'running');
+         assert.equal(await page.evaluate(() => window.mirage.scene), FIRST_SCENE);
+         assert.equal(await page.evaluate(() => document.documentElement.dataset.scene), FIRST_SCENE);
+         await waitForSummary(page, 'frames', (v) => Number(v) >= 30);
+
+         // The canvas covers the viewport; its drawing buffer has the device's pixels, capped
+         // at two per CSS pixel (the resolution governor may have stepped it down since).
+         const canvas = await page.evaluate(() => {
+           const c = document.getElementById('canvas');
+           const box = c.getBoundingClientRect();
+           return {width: c.width, height: c.height, box: [box.left, box.top, box.width, box.height]};
+         });
+         assert.deepEqual(canvas.box, [0, 0, 390, 844]);
+         const ratio = canvas.width / 390;
+         assert.ok(ratio >= 1 && ratio <= 2, `drawing buffer ${canvas.width}x${canvas.height}`);
+         assert.equal(canvas.height, Math.round(844 * ratio));
+
+         // The page itself neither scrolls nor zooms under a finger.
+         const page_ = await page.evaluate(() => ({
+           touchAction: getComputedStyle(document.body).touchAction,
+           canvasTouchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
+           scrollable: document.documentElement.scrollHeight > innerHeight,
+           viewport: document.querySelector('meta[name=viewport]').content,
+         }));
+         assert.equal(page_.touchAction, 'none');
+         assert.equal(page_.canvasTouchAction, 'none');
+         assert.equal(page_.scrollable, false);
+         assert.match(page_.viewport, /viewport-fit=cover/);
+
+         await page.waitForSelector('#loading.done', {state: 'attached'});
+         await page.waitForTimeout(600);  // the loading screen's fade
+         const shot = await page.screenshot({path: join(OUTPUT, 'portrait.png')});
+         const variety = await pictureVariety(page, shot);
+         assert.equal(variety.width, 390 * 3);
+         assert.ok(variety.colours > 200 && variety.commonest < 0.5,
+                   `the picture looks blank: ${JSON.stringify(variety)}`);
+         assert.deepEqual(errors, []);
+         await context.close();
+       });
+
+  test('a finger\'s tap on a tappable object of the scene reaches it once', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url);
+    assert.equal((await summary(page)).demo_taps, '0');
+    assert.ok(await tapObject(page, 'TapButton'), 'the demo\'s button is on the screen');
+    await waitForSummary(page, 'demo_taps', (v) => v === '1');
+    // A touch is not counted again as the mouse click a browser could make of it.
+    await page.waitForTimeout(500);
+    assert.equal((await summary(page)).demo_taps, '1');
+    // A touch beside the button is no tap on it.
+    await page.touchscreen.tap(195, 300);
+    await page.waitForTimeout(300);
+    assert.equal((await summary(page)).demo_taps, '1');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a setting saved before a reload is still there after it, in the same browser only', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url);
+    assert.equal(await page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
+    const saves = await page.evaluate(() => window.mirage.saves);
+    assert.equal(await page.evaluate(() => window.mirage.setSetting('difficulty', 3)), true);
+    await page.waitForFunction((n) => window.mirage.saves > n, saves);
+    await page.reload();
+    await waitForStatus(page, ['running']);
+    assert.equal(await page.evaluate(() => window.mirage.setting('difficulty', -1)), 3);
+    assert.deepEqual(errors, []);
+    await context.close();
+
+    const stranger = await browser.newContext(PHONE_PORTRAIT);
+    const other = await openGame(stranger, url);
+    assert.equal(await other.page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
+    await stranger.close();
+  });
+
+  test('a hidden tab pauses the game and its sound, and a visible one goes on', async () => {
+    const context = await browser.newContext(PHONE_LANDSCAPE);
+    const {page, errors} = await openGame(context, url);
+    await page.touchscreen.tap(422, 100);  // the first touch lets the sound start
+    await waitForSound(page, 'running');
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+
+    await setHidden(true);
+    const hiddenAt = Number((await summary(page)).game_seconds);
+    await waitForSound(page, 'suspended');
+    await page.waitForTimeout(700);
+    assert.equal(Number((await summary(page)).game_seconds), hiddenAt, 'game time stands while hidden');
+
+    await setHidden(false);
+    await waitForSummary(page, 'game_seconds', (v) => Number(v) > hiddenAt + 0.3);
+    await waitForSound(page, 'running');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the full-screen button takes the page full screen and goes', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url);
+    const allowed = await page.evaluate(() => document.fullscreenEnabled);
+    const button = page.locator('#fullscreen');
+    if (!allowed) {
+      assert.equal(await button.isVisible(), false);
+    } else {
+      await button.tap();
+      await page.waitForFunction(() => !!document.fullscreenElement);
+      await page.waitForFunction(() => document.getElementById('fullscreen').hidden);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a wrong game flag in the address stops the start with the game\'s own message', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url, '?scene=DriveTest&police=99');
+    assert.equal(await page.evaluate(() => window.mirage.status), 'failed');
+    const text = await page.locator('#message-text').textContent();
+    assert.match(text, /police/);
+    assert.ok(errors.some((e) => e.includes('police')), `errors: ${errors}`);
+    await context.close();
+  });
+});
