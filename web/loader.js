@@ -5,7 +5,8 @@
 // window.mirage is what the page knows of the game, for people and for the browser test:
 //   status ("loading", "starting", "running", "ended", "failed"), scene, saves (copies of the
 //   save folder stored in the browser), started (a promise of the first scene's name) and
-//   tapPoint(name), summary(), setting(key, fallback), setSetting(key, value), soundStates().
+//   tapPoint(name), summary(), setting(key, fallback), setSetting(key, value), soundStates(),
+//   holdsWakeLock().
 // Address parameters become the game's flags: index.html?scene=DriveTest&police=4&stats.
 (function() {
   'use strict';
@@ -53,6 +54,9 @@
     },
     soundStates: function() {
       return window.Module && Module.gameSoundStates ? Module.gameSoundStates() : [];
+    },
+    holdsWakeLock: function() {
+      return !!(window.Module && Module.gameHoldsWakeLock && Module.gameHoldsWakeLock());
     }
   };
 

@@ -123,7 +123,7 @@ describe('the game in a phone\'s browser', () => {
     await stranger.close();
   });
 
-  test('a hidden tab pauses the game and its sound, and a visible one goes on', async () => {
+  test('a hidden tab pauses the game, its sound and its wake lock, and a visible one goes on', async () => {
     const context = await browser.newContext(PHONE_LANDSCAPE);
     const {page, errors} = await openGame(context, url);
     await page.touchscreen.tap(422, 100);  // the first touch lets the sound start
@@ -134,7 +134,11 @@ describe('the game in a phone\'s browser', () => {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
 
+    const wakeLock = await page.evaluate(() => 'wakeLock' in navigator);
+    if (wakeLock) await page.waitForFunction(() => window.mirage.holdsWakeLock());
+
     await setHidden(true);
+    if (wakeLock) await page.waitForFunction(() => !window.mirage.holdsWakeLock());
     const hiddenAt = Number((await summary(page)).game_seconds);
     await waitForSound(page, 'suspended');
     await page.waitForTimeout(700);
@@ -143,6 +147,7 @@ describe('the game in a phone\'s browser', () => {
     await setHidden(false);
     await waitForSummary(page, 'game_seconds', (v) => Number(v) > hiddenAt + 0.3);
     await waitForSound(page, 'running');
+    if (wakeLock) await page.waitForFunction(() => window.mirage.holdsWakeLock());
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -48,7 +48,8 @@ mergeInto(LibraryManager.library, {
           if (ctx && ctx.audioCtx && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume().catch(function() {});
         }
       };
-      // What the page (and the browser test) may read of the sound: each context's state.
+      // What the page (and the browser test) may read: each sound context's state, and whether
+      // the screen is kept awake.
       Module['gameSoundStates'] = function() {
         var states = [];
         for (var id in AL.contexts) {
@@ -57,10 +58,12 @@ mergeInto(LibraryManager.library, {
         }
         return states;
       };
+      Module['gameHoldsWakeLock'] = function() {
+        return !!s.wakeLock;
+      };
       ['touchend', 'mouseup', 'keydown'].forEach(function(type) {
         document.addEventListener(type, resume, true);
       });
-      document.addEventListener('visibilitychange', s.askWakeLock);
       // The last changes reach the browser's storage before the page goes.
       window.addEventListener('pagehide', function() {
         _mirage_page_store_saves();

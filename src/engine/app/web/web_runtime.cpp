@@ -80,6 +80,14 @@ void MeasureSafeArea(const WebCanvas& canvas) {
   Device::SetPixelRatio(r);
 }
 
+/// The screen stays awake while the game runs in sight and wants it so.
+void UpdateWakeLock(WebSession& s) {
+  int awake = Device::KeepScreenOn() && !s.minimised && !s.ended ? 1 : 0;
+  if (awake == s.awake) return;
+  s.awake = awake;
+  WebPage::KeepAwake(awake != 0);
+}
+
 WindowEvents ConnectPage(WebSession& s) {
   WindowEvents events = ConnectWindowEvents(*s.engine, s.running, s.minimised);
   std::function<void(bool)> hide = events.minimise;
@@ -90,6 +98,7 @@ WindowEvents ConnectPage(WebSession& s) {
     if (hidden) WebPage::StoreSaves();
     s.last = WallSeconds();
     s.slowStart = -1;
+    UpdateWakeLock(s);
   };
   std::function<void(int, int)> resize = events.resize;
   events.resize = [resize, &s](int w, int h) {
@@ -131,7 +140,7 @@ void Finish(WebSession& s) {
   s.summary = SummaryLine(*s.engine, WallSeconds() - s.wallStart);
   std::printf("%s\n", s.summary.c_str());
   std::fflush(stdout);
-  WebPage::KeepAwake(false);
+  UpdateWakeLock(s);
   WebPage::StoreSaves();
   WebPage::Ended(s.summary);
 }
@@ -179,11 +188,7 @@ void Frame() {
     s.commitsStored = Database::CommitCount();
     WebPage::StoreSaves();
   }
-  int awake = Device::KeepScreenOn() ? 1 : 0;
-  if (awake != s.awake) {
-    s.awake = awake;
-    WebPage::KeepAwake(awake != 0);
-  }
+  UpdateWakeLock(s);
 
   bool timeUp = s.options.seconds > 0 && s.engine->UnscaledTime() >= s.options.seconds;
   if (!s.running || s.engine->QuitRequested() || timeUp) Finish(s);
