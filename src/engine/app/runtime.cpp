@@ -101,6 +101,11 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();
+    if (options.announceWindow && engine.FrameCount() == 1) {
+      // Scripts that drive the window wait for this line instead of guessing a delay.
+      std::printf("window: shown %llu\n", static_cast<unsigned long long>(window.NativeId()));
+      std::fflush(stdout);
+    }
     double now = WallSeconds();
     stats.AddFrame(now, now - frameStart, LastRenderStats(engine));
     if (options.stats) {
@@ -135,11 +140,8 @@ std::unique_ptr<AudioBackend> ChooseAudio(bool windowed) {
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
   double wallStart = WallSeconds();
-  if (!options.dataDir.empty()) {
-    DataFolder::SetRoot(options.dataDir);
-  } else {
-    DataFolder::Locate("/proc/self/exe");
-  }
+  UseDataFolder(options);
+  uint64_t seed = ApplyRunOptions(options);
 
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   bool headless = options.headless || !hasDisplay;
@@ -167,7 +169,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   bool fixedClock = headless || wantScreenshot;
   Application::SetHeadless(headless);
   Device::SetScreenSize(options.width, options.height);
-  uint64_t seed = ApplyRunOptions(options);
 
   std::string saveDir = ResolveSaveDir(options.saveDir);
   SettingsStore::Main().Open(saveDir + "/settings.db");
@@ -197,6 +198,9 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;
+  // A run that logged errors (a scene that could not start, a callback that failed) did not go
+  // as it should: its status says so.
+  if (status == 0 && Log::ErrorCount() > 0) status = 1;
   return status;
 }
 

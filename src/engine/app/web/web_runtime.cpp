@@ -27,7 +27,6 @@
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
-#include "engine/platform/data_folder.h"
 #include "engine/platform/database.h"
 #include "engine/platform/device.h"
 #include "engine/platform/settings_store.h"
@@ -38,7 +37,6 @@ namespace mr {
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
-constexpr const char* DATA_FOLDER = "/data";
 constexpr const char* SAVE_FOLDER = "/save";
 
 /// Everything a run keeps between animation frames (main has returned by then).
@@ -51,7 +49,7 @@ struct WebSession {
   double wallStart = 0, last = 0;
   std::string scene;
   uint64_t commitsStored = 0;
-  int awake = -1;  // the wake lock asked for last: -1 not yet, 0 off, 1 on
+  int awake = -1;         // the wake lock asked for last: -1 not yet, 0 off, 1 on
   double slowStart = -1;  // the stretch of frames the resolution governor is counting
   long slowFrames = 0;
   std::string summary;
@@ -202,7 +200,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   WebSession& s = instance;
   s.options = options;
   s.wallStart = WallSeconds();
-  DataFolder::SetRoot(DATA_FOLDER);
+  UseDataFolder(options);  // the packed /data: the page has no folder beside an executable
   Application::SetHeadless(false);
   uint64_t seed = ApplyRunOptions(options);
 
