@@ -17,13 +17,11 @@ case "$mode" in
     ;;
 esac
 
-build_dir=build/web
+build_dir=build/web  # the "web" preset's folder
 sources=build/web-sources
 jobs=${JOBS:-$(nproc)}
-# Debian's emscripten runs offline with the system's node modules; node's own fetch would
-# otherwise load the compiler's files by URL.
-export NODE_PATH=/usr/share/nodejs
-export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
+# The "web" preset runs Debian's emscripten offline: with the system's node modules
+# (NODE_PATH) and without node's own fetch, which would load the compiler's files by URL.
 
 # The deb-src entries of this machine's Debian sources: the deb822 files' "Types: deb" become
 # "Types: deb-src", the one-line list's "deb " lines "deb-src " lines.
@@ -71,17 +69,11 @@ fetch_sources() {
 }
 
 build() {
-  for tool in emcmake emcc node tclsh make dpkg-source; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "web.sh: $tool is missing; scripts/deps.sh test installs what the browser build needs" >&2
-      exit 1
-    fi
-  done
+  scripts/deps.sh web
   fetch_sources
   echo "== web: build"
-  emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DMIRAGE_WEB_SOURCES="$PWD/$sources" >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$jobs"
   echo "== web: the page is in $build_dir/site"
 }
 

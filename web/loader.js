@@ -5,8 +5,8 @@
 // window.mirage is what the page knows of the game, for people and for the browser test:
 //   status ("loading", "starting", "running", "ended", "failed"), scene, saves (copies of the
 //   save folder stored in the browser), started (a promise of the first scene's name) and
-//   tapPoint(name), summary(), setting(key, fallback), setSetting(key, value), soundStates(),
-//   holdsWakeLock().
+//   tapPoint(name), summary(), screen() (the game's screen size and safe area, in pixels),
+//   setting(key, fallback), setSetting(key, value), soundStates(), holdsWakeLock().
 // Address parameters become the game's flags: index.html?scene=DriveTest&police=4&stats.
 (function() {
   'use strict';
@@ -51,6 +51,12 @@
     },
     setSetting: function(key, value) {
       return call('mirage_set_setting', 'number', ['string', 'number'], [key, value]) === 1;
+    },
+    screen: function() {
+      var text = call('mirage_screen', 'string', [], []);
+      if (!text) return null;
+      var v = text.split(' ').map(Number);
+      return {width: v[0], height: v[1], safeArea: {top: v[2], right: v[3], bottom: v[4], left: v[5]}};
     },
     soundStates: function() {
       return window.Module && Module.gameSoundStates ? Module.gameSoundStates() : [];

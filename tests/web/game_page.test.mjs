@@ -100,6 +100,39 @@ describe('the game in a phone\'s browser', () => {
     await page.touchscreen.tap(195, 300);
     await page.waitForTimeout(300);
     assert.equal((await summary(page)).demo_taps, '1');
+    // The keyboard reaches the game too (the demo counts Space as a tap).
+    await page.keyboard.press('Space');
+    await waitForSummary(page, 'demo_taps', (v) => v === '2');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a notched phone\'s safe area reaches the game, and turning the phone resizes the game\'s screen', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    const cdp = await context.newCDPSession(page);
+    const notch = (insets) => cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
+    await notch({top: 47, right: 0, bottom: 34, left: 0});
+    await page.goto(url);
+    await waitForStatus(page, ['running']);
+    // Each reading is of one moment: the resolution governor may change the pixel ratio between two.
+    let screen = await page.evaluate(() => window.mirage.screen());
+    let ratio = screen.width / 390;
+    assert.equal(screen.height, Math.round(844 * ratio));
+    assert.deepEqual(screen.safeArea, {top: 47 * ratio, right: 0, bottom: 34 * ratio, left: 0});
+
+    // Held sideways the notch is at a side; the game's screen and its taps follow.
+    await notch({top: 0, right: 47, bottom: 21, left: 47});
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => window.mirage.screen().width > window.mirage.screen().height);
+    screen = await page.evaluate(() => window.mirage.screen());
+    ratio = screen.width / 844;
+    assert.equal(screen.height, Math.round(390 * ratio));
+    assert.deepEqual(screen.safeArea, {top: 0, right: 47 * ratio, bottom: 21 * ratio, left: 47 * ratio});
+    assert.ok(await tapObject(page, 'TapButton'));
+    await waitForSummary(page, 'demo_taps', (v) => v === '1');
     assert.deepEqual(errors, []);
     await context.close();
   });

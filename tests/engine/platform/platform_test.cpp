@@ -50,6 +50,25 @@ TEST(SettingsStoreTest, SavedValuesSurviveAFreshStore) {
   EXPECT_FALSE(third.HasKey("coins"));
 }
 
+TEST(SettingsStoreTest, EverySaveThatWritesIsCountedAsACommitAndOnlyThose) {
+  // The browser build copies the save folder to lasting storage when the count moves.
+  TempDir dir;
+  SettingsStore store;
+  ASSERT_TRUE(store.Open((dir.path / "settings.db").string()));
+  uint64_t before = Database::CommitCount();
+  EXPECT_TRUE(store.Save());  // nothing changed: nothing written
+  EXPECT_EQ(Database::CommitCount(), before);
+  store.SetInt("difficulty", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_GT(Database::CommitCount(), before);
+  uint64_t saved = Database::CommitCount();
+  EXPECT_EQ(store.GetInt("difficulty"), 3);
+  SettingsStore reader;
+  ASSERT_TRUE(reader.Open((dir.path / "settings.db").string()));
+  EXPECT_EQ(reader.GetInt("difficulty"), 3);
+  EXPECT_EQ(Database::CommitCount(), saved) << "reading the store writes nothing";
+}
+
 TEST(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsAreUsed) {
   TempDir dir;
   std::string file = (dir.path / "settings.db").string();

@@ -22,6 +22,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -272,6 +273,17 @@ EMSCRIPTEN_KEEPALIVE const char* mirage_tap_point(const char* objectName) {
   mr::session->canvas.ToCssPixels(screen->x, screen->y, &x, &y);
   point = std::to_string(x) + " " + std::to_string(y);
   return point.c_str();
+}
+
+/// The screen as the game sees it: "width height top right bottom left" in pixels of the
+/// drawing buffer (its size, then the safe area's insets).
+EMSCRIPTEN_KEEPALIVE const char* mirage_screen() {
+  static std::string text;
+  mr::SafeAreaInsets insets = mr::Device::SafeArea();
+  text = std::to_string(mr::Device::ScreenWidth()) + " " + std::to_string(mr::Device::ScreenHeight()) + " " +
+         mr::Format::F(insets.top, 1) + " " + mr::Format::F(insets.right, 1) + " " + mr::Format::F(insets.bottom, 1) +
+         " " + mr::Format::F(insets.left, 1);
+  return text.c_str();
 }
 
 /// A value of the settings store (fallback when it has none).
