@@ -124,13 +124,13 @@ describe('the game in a phone\'s browser', () => {
     assert.deepEqual(screen.safeArea, {top: 47 * ratio, right: 0, bottom: 34 * ratio, left: 0});
 
     // Held sideways the notch is at a side; the game's screen and its taps follow.
-    await notch({top: 0, right: 47, bottom: 21, left: 47});
+    await notch({top: 0, right: 44, bottom: 21, left: 47});
     await page.setViewportSize({width: 844, height: 390});
     await page.waitForFunction(() => window.mirage.screen().width > window.mirage.screen().height);
     screen = await page.evaluate(() => window.mirage.screen());
     ratio = screen.width / 844;
     assert.equal(screen.height, Math.round(390 * ratio));
-    assert.deepEqual(screen.safeArea, {top: 0, right: 47 * ratio, bottom: 21 * ratio, left: 47 * ratio});
+    assert.deepEqual(screen.safeArea, {top: 0, right: 44 * ratio, bottom: 21 * ratio, left: 47 * ratio});
     assert.ok(await tapObject(page, 'TapButton'));
     await waitForSummary(page, 'demo_taps', (v) => v === '1');
     assert.deepEqual(errors, []);

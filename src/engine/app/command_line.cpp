@@ -21,12 +21,7 @@ std::optional<SafeAreaInsets> ParseSafeArea(const std::string& text) {
     if (!TextParse::TryParseInt(parts[i], v) || v < 0 || v > 4096) return std::nullopt;
     values[i] = static_cast<float>(v);
   }
-  SafeAreaInsets insets;
-  insets.top = values[0];
-  insets.right = values[1];
-  insets.bottom = values[2];
-  insets.left = values[3];
-  return insets;
+  return SafeAreaInsets::FromEdges(values);
 }
 
 std::string Joined(const std::vector<std::string>& names) {

@@ -10,6 +10,11 @@ namespace mr {
 /// corners and home bar of a phone. All zero on a plain window.
 struct SafeAreaInsets {
   float left = 0, right = 0, top = 0, bottom = 0;
+  /// From the four edges in the order CSS names them: top, right, bottom, left.
+  static SafeAreaInsets FromEdges(const float (&topRightBottomLeft)[4]) {
+    const float* e = topRightBottomLeft;
+    return {e[3], e[1], e[0], e[2]};
+  }
   bool operator==(const SafeAreaInsets& o) const {
     return left == o.left && right == o.right && top == o.top && bottom == o.bottom;
   }

@@ -26,12 +26,7 @@ void Ended(const std::string& summary) { mirage_page_ended(summary.c_str()); }
 SafeAreaInsets SafeAreaCss() {
   float values[4] = {0, 0, 0, 0};
   mirage_page_safe_area(values);
-  SafeAreaInsets insets;
-  insets.top = values[0];
-  insets.right = values[1];
-  insets.bottom = values[2];
-  insets.left = values[3];
-  return insets;
+  return SafeAreaInsets::FromEdges(values);
 }
 
 void KeepAwake(bool on) { mirage_page_keep_awake(on ? 1 : 0); }
