@@ -185,6 +185,28 @@ describe('the game in a phone\'s browser', () => {
     await context.close();
   });
 
+  test('a graphics context the browser takes away and gives back is drawn into again', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url);
+    const warnings = [];
+    page.on('console', (m) => m.type() === 'warning' && m.text().startsWith('WebGL') && warnings.push(m.text()));
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForTimeout(300);
+    const lostAt = Number((await summary(page)).frames);
+    await page.waitForTimeout(300);
+    assert.equal(Number((await summary(page)).frames), lostAt, 'no frames without a context');
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await waitForSummary(page, 'frames', (v) => Number(v) > lostAt + 30);
+    const variety = await pictureVariety(page, await page.screenshot());
+    assert.ok(variety.colours > 200 && variety.commonest < 0.5, `blank after the restore: ${JSON.stringify(variety)}`);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(warnings, []);
+    await context.close();
+  });
+
   test('the full-screen button takes the page full screen and goes', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
     const {page, errors} = await openGame(context, url);

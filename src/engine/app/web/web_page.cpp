@@ -13,6 +13,7 @@ void mirage_page_keep_awake(int on);
 void mirage_page_store_saves();
 void mirage_page_suspend_sound(int suspend);
 int mirage_page_open_link(const char* url);
+void mirage_page_forget_gpu_objects();
 char* mirage_page_gpu_name();
 }
 
@@ -33,6 +34,8 @@ void KeepAwake(bool on) { mirage_page_keep_awake(on ? 1 : 0); }
 void StoreSaves() { mirage_page_store_saves(); }
 void SuspendSound(bool suspend) { mirage_page_suspend_sound(suspend ? 1 : 0); }
 bool OpenLink(const std::string& url) { return mirage_page_open_link(url.c_str()) != 0; }
+
+void ForgetGpuObjects() { mirage_page_forget_gpu_objects(); }
 
 std::string GpuName() {
   char* name = mirage_page_gpu_name();

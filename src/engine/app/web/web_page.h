@@ -28,6 +28,9 @@ void StoreSaves();
 void SuspendSound(bool suspend);
 /// Opens an http(s) link in a new tab (the browser does not say whether it blocked it).
 bool OpenLink(const std::string& url);
+/// Forgets every object of a lost WebGL context once the browser gave it back (a new renderer
+/// makes its own; the old one's deletes then touch nothing).
+void ForgetGpuObjects();
 /// The GPU's name: the unmasked renderer where the browser tells it, else WebGL's own.
 std::string GpuName();
 

@@ -158,6 +158,22 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // After the browser gives a lost WebGL context back, the objects of the old one are gone:
+  // their ids are emptied, so that the old renderer's deletes pass them by (instead of warning
+  // that each object is not of this context), and the context's extensions are enabled again.
+  mirage_page_forget_gpu_objects__deps: ['$GL'],
+  mirage_page_forget_gpu_objects: function() {
+    ['buffers', 'programs', 'framebuffers', 'renderbuffers', 'textures', 'shaders', 'vaos', 'queries', 'samplers',
+     'transformFeedbacks', 'syncs'].forEach(function(name) {
+      if (GL[name]) GL[name].fill(null);
+    });
+    if (GL.programInfos) GL.programInfos = {};
+    if (GL.currentContext) {
+      GL.currentContext.initExtensionsDone = false;
+      GL.initExtensions(GL.currentContext);
+    }
+  },
+
   mirage_page_gpu_name__deps: ['malloc'],
   mirage_page_gpu_name: function() {
     var name = '';

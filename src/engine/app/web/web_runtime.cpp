@@ -150,6 +150,7 @@ void Frame() {
   s.canvas.UpdateSize();
   if (s.canvas.TakeContextRestored()) {
     // Everything on the GPU went with the old context: a new renderer uploads it again.
+    WebPage::ForgetGpuObjects();
     std::string error;
     std::unique_ptr<RenderBackend> renderer = CreateRenderer(s.canvas, &error);
     if (renderer) {
