@@ -71,12 +71,14 @@ std::unique_ptr<RenderBackend> CreateRenderer(const WebCanvas& canvas, std::stri
   return GlRenderBackend::Create(gl, error);
 }
 
-/// The safe area in pixels of the drawing buffer (the page measures it in CSS pixels).
-void MeasureSafeArea(const WebCanvas& canvas) {
-  SafeAreaInsets css = WebPage::SafeAreaCss();
-  float r = canvas.PixelRatio();
-  Device::SetSafeArea({css.left * r, css.right * r, css.top * r, css.bottom * r});
+/// The pixel ratio and the safe area, in pixels of the drawing buffer (the page measures the
+/// safe area in CSS pixels). A --safe-area of the address stays as it was given.
+void MeasureScreen(const WebSession& s) {
+  float r = s.canvas.PixelRatio();
   Device::SetPixelRatio(r);
+  if (s.options.safeArea) return;
+  SafeAreaInsets css = WebPage::SafeAreaCss();
+  Device::SetSafeArea({css.left * r, css.right * r, css.top * r, css.bottom * r});
 }
 
 /// The screen stays awake while the game runs in sight and wants it so.
@@ -102,7 +104,7 @@ WindowEvents ConnectPage(WebSession& s) {
   std::function<void(int, int)> resize = events.resize;
   events.resize = [resize, &s](int w, int h) {
     resize(w, h);
-    MeasureSafeArea(s.canvas);
+    MeasureScreen(s);
   };
   return events;
 }
@@ -214,7 +216,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   }
   Log::Info("renderer: " + s.canvas.RendererName());
   Device::SetScreenSize(s.canvas.Width(), s.canvas.Height());
-  if (!options.safeArea) MeasureSafeArea(s.canvas);
+  MeasureScreen(s);
   Device::SetLinkOpener([](const std::string& url) { return WebPage::OpenLink(url); });
   SettingsStore::Main().Open(std::string(SAVE_FOLDER) + "/settings.db");
   s.commitsStored = Database::CommitCount();
