@@ -29,6 +29,7 @@ write_source_list() {
   local out=$1 found=0
   mkdir -p "$out"
   rm -f "$out"/*.sources "$out"/*.list
+  : >"$out/sources.list"
   for file in /etc/apt/sources.list.d/*.sources; do
     [[ -f "$file" ]] || continue
     sed -E 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$file" >"$out/$(basename "$file")"
