@@ -49,6 +49,9 @@ class SdlWindow {
   void PushClick(float x, float y);
   /// Queues a focus change of the window as the desktop would send it (tests).
   void PushFocus(bool focused);
+  /// Asks the desktop for a new window size (in screen points); the resize arrives through the
+  /// event pump as any user's resize does.
+  void SetSize(int width, int height);
 
  private:
   void* window = nullptr;                                        // SDL_Window*

@@ -45,15 +45,26 @@ int Device::ScreenWidth() { return screenWidth; }
 int Device::ScreenHeight() { return screenHeight; }
 
 void Device::SetScreenSize(int width, int height) {
-  screenWidth = width > 0 ? width : 1;
-  screenHeight = height > 0 ? height : 1;
+  int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+  if (w == screenWidth && h == screenHeight) return;
+  screenWidth = w;
+  screenHeight = h;
+  ScreenSizeChanged().Invoke(w, h);
+}
+
+Event<int, int>& Device::ScreenSizeChanged() {
+  static Event<int, int> changed;
+  return changed;
 }
 
 SafeAreaInsets Device::SafeArea() { return safeArea; }
 
 void Device::SetSafeArea(const SafeAreaInsets& insets) {
   auto positive = [](float v) { return v > 0 ? v : 0.0f; };
-  safeArea = {positive(insets.left), positive(insets.right), positive(insets.top), positive(insets.bottom)};
+  SafeAreaInsets value{positive(insets.left), positive(insets.right), positive(insets.top), positive(insets.bottom)};
+  if (value == safeArea) return;
+  safeArea = value;
+  ScreenSizeChanged().Invoke(screenWidth, screenHeight);
 }
 
 float Device::PixelRatio() { return pixelRatio; }

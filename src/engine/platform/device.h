@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/event.h"
+
 namespace mr {
 
 /// How far in from each edge of the screen the UI must stay, in pixels: the notch, rounded
@@ -26,11 +28,16 @@ class Device {
   static int ScreenWidth();
   static int ScreenHeight();
   static void SetScreenSize(int width, int height);
+  /// Raised by SetScreenSize with the new width and height whenever the size changes (a window
+  /// resized, a phone turned), and by SetSafeArea when the safe area does (a phone turned the
+  /// other way round has its notch on the other side), before the next frame runs.
+  static Event<int, int>& ScreenSizeChanged();
   /// The part of the screen the UI may use: insets from the edges, in pixels. Set by the
   /// runtime (the browser's safe area on phones, --safe-area on the desktop) and kept up to
   /// date when the screen turns; layouts read it every time they measure.
   static SafeAreaInsets SafeArea();
-  /// Negative insets count as zero.
+  /// Negative insets count as zero. Runtimes set it before the screen size of the same change,
+  /// so that layouts measuring on ScreenSizeChanged see both.
   static void SetSafeArea(const SafeAreaInsets& insets);
   /// Screen pixels per layout point (the browser's device pixel ratio; 1 on the desktop), for
   /// sizes that should look the same on every screen.

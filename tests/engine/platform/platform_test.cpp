@@ -113,6 +113,26 @@ TEST(DataFolderTest, LineSplittingRules) {
   EXPECT_EQ(SplitLines("a\rb\n\n"), (std::vector<std::string>{"a", "b", ""}));
 }
 
+TEST(DeviceTest, ANewSafeAreaIsAScreenChangeForTheLayouts) {
+  Device::SetScreenSize(1170, 2532);
+  int changes = 0;
+  uint64_t token = Device::ScreenSizeChanged().Subscribe([&](int w, int h) {
+    ++changes;
+    EXPECT_EQ(w, 1170);
+    EXPECT_EQ(h, 2532);
+  });
+  Device::SetSafeArea({0, 0, 141, 102});
+  EXPECT_EQ(changes, 1);
+  Device::SetSafeArea({0, 0, 141, 102});
+  EXPECT_EQ(changes, 1) << "the same insets again change nothing";
+  Device::SetSafeArea({-5, 0, 141, 102});
+  EXPECT_EQ(changes, 1) << "a negative inset is none";
+  Device::SetSafeArea({});
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(Device::SafeArea(), SafeAreaInsets{});
+  Device::ScreenSizeChanged().Unsubscribe(token);
+}
+
 TEST(DeviceTest, OnlyHttpLinksAreOpened) {
   std::vector<std::string> opened;
   Device::SetLinkOpener([&](const std::string& url) {

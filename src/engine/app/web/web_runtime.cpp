@@ -103,8 +103,8 @@ WindowEvents ConnectPage(WebSession& s) {
   };
   std::function<void(int, int)> resize = events.resize;
   events.resize = [resize, &s](int w, int h) {
+    MeasureScreen(s);  // first: layouts measure again when the size changes
     resize(w, h);
-    MeasureScreen(s);
   };
   return events;
 }
@@ -215,8 +215,8 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     return 1;
   }
   Log::Info("renderer: " + s.canvas.RendererName());
-  Device::SetScreenSize(s.canvas.Width(), s.canvas.Height());
   MeasureScreen(s);
+  Device::SetScreenSize(s.canvas.Width(), s.canvas.Height());
   Device::SetLinkOpener([](const std::string& url) { return WebPage::OpenLink(url); });
   SettingsStore::Main().Open(std::string(SAVE_FOLDER) + "/settings.db");
   s.commitsStored = Database::CommitCount();

@@ -6,15 +6,22 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
+#include "engine/render/layers.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_label.h"
 #include "game/cars/turn_test_controller.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
+#include "game/content/templates/turn_button_template.h"
 #include "game/map/utility.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/turn_button.h"
 
 namespace mr {
 namespace {
@@ -27,12 +34,17 @@ class TurnTestDirector : public Behaviour {
   Ref<TurnTestController> car;
   bool autoTurn = false;
 
+  /// What the screen's turn buttons ask for; taken in the next frame.
+  void RequestTurn(bool toLeft) { (toLeft ? leftAsked : rightAsked) = true; }
+
   void Update() override {
+    bool leftTap = leftAsked, rightTap = rightAsked;
+    leftAsked = rightAsked = false;
     TurnTestController* c = car.Get();
     if (!c || !c->driftTurnAnim || c->IsPaused()) return;
     sinceTurn += Time::DeltaTime();
-    bool left = Input::GetKeyDown(Key::Left);
-    bool right = Input::GetKeyDown(Key::Right);
+    bool left = Input::GetKeyDown(Key::Left) || leftTap;
+    bool right = Input::GetKeyDown(Key::Right) || rightTap;
     if (autoTurn && sinceTurn >= AUTO_TURN_INTERVAL) {
       left = nextLeft;
       right = !nextLeft;
@@ -48,10 +60,34 @@ class TurnTestDirector : public Behaviour {
   }
 
  private:
+  bool leftAsked = false, rightAsked = false;
   float sinceTurn = 0;
   bool nextLeft = true;
   int turns = 0;
 };
+
+/// A hint at the top and a turn button in each bottom corner, both ways up.
+void BuildScreenUi(TurnTestDirector& director) {
+  ScreenUi ui("TurnTestScreen");
+  GameObject* hint = ui.Hint("\u2190 \u2192 or a button: a drift turn", 0.34f);
+  Ref<TurnTestDirector> target(&director);
+  TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
+  left->callback = [target] {
+    if (target) target->RequestTurn(true);
+  };
+  TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
+  right->callback = [target] {
+    if (target) target->RequestTurn(false);
+  };
+  left->SetEnable(true);  // shows the buttons' colour
+  right->SetEnable(true);
+  for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
+    ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::center), hint);
+    ui.Place(ui.Group(o, ScreenUi::Vertical::bottom, ScreenUi::Horizontal::left), left->GetGameObject());
+    ui.Place(ui.Group(o, ScreenUi::Vertical::bottom, ScreenUi::Horizontal::right), right->GetGameObject());
+  }
+  ui.Layout()->Show(true);
+}
 
 void BuildTurnTest(Scene&) {
   GameObject* sun = GameObject::Create("Sun");
@@ -79,6 +115,7 @@ void BuildTurnTest(Scene&) {
   auto* director = directorObject->AddComponent<TurnTestDirector>();
   director->car = car->GetComponent<TurnTestController>();
   director->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  BuildScreenUi(*director);
 }
 
 }  // namespace
