@@ -29,10 +29,19 @@ function(mirage_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${web}/web_page_library.js" "${web}/web_pre.js" ${data_files} "${MIRAGE_WEB_FONT}")
 
+  # The page's own files are copied whenever they change, the module or not.
   file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.css" "${page}/*.js" "${page}/*.svg"
        "${page}/*.webmanifest")
+  set(copies "")
+  foreach(file ${page_files})
+    get_filename_component(name "${file}" NAME)
+    add_custom_command(OUTPUT "${MIRAGE_WEB_SITE}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${file}" "${MIRAGE_WEB_SITE}/${name}"
+      DEPENDS "${file}" VERBATIM)
+    list(APPEND copies "${MIRAGE_WEB_SITE}/${name}")
+  endforeach()
+  add_custom_target(${target}-page ALL DEPENDS ${copies})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} "${MIRAGE_WEB_SITE}"
     COMMAND ${CMAKE_COMMAND} -DSITE=${MIRAGE_WEB_SITE} -DNAME=${target} -P "${PROJECT_SOURCE_DIR}/cmake/web_files.cmake"
     VERBATIM)
 endfunction()
