@@ -1,6 +1,6 @@
 // The page around the game: downloads the module and the packed data with a percentage, hands
 // them to the game's module, keeps the canvas the size of the visible viewport, offers full
-// screen where the browser allows it, and shows why the game stopped when it does.
+// screen for a moment where the browser allows it, and shows why the game stopped when it does.
 //
 // window.mirage is what the page knows of the game, for people and for the browser test:
 //   status ("loading", "starting", "running", "ended", "failed"), scene, saves (copies of the
@@ -114,9 +114,26 @@
     return !!(document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
            !!(el.requestFullscreen || el.webkitRequestFullscreen);
   }
-  function updateFullscreenButton() {
-    fullscreenButton.hidden = !fullscreenAllowed() || !!fullscreenElement() || game.status !== 'running';
+  // The button covers a corner of the game's own screens, so it shows only for a few seconds:
+  // after the start, after leaving full screen and after the phone turns, and a touch on the
+  // game (the player chose to play as it is) puts it away at once.
+  var FULLSCREEN_OFFER_MS = 5000;
+  var offerUntil = 0;
+  var offerTimer = 0;
+  function offerFullscreen() {
+    offerUntil = Date.now() + FULLSCREEN_OFFER_MS;
+    clearTimeout(offerTimer);
+    offerTimer = setTimeout(updateFullscreenButton, FULLSCREEN_OFFER_MS + 50);
+    updateFullscreenButton();
   }
+  function updateFullscreenButton() {
+    fullscreenButton.hidden = !fullscreenAllowed() || !!fullscreenElement() || game.status !== 'running' ||
+                              Date.now() > offerUntil;
+  }
+  canvas.addEventListener('touchstart', function() {
+    offerUntil = 0;
+    updateFullscreenButton();
+  }, {passive: true});
   fullscreenButton.addEventListener('click', function() {
     var el = document.documentElement;
     var request = el.requestFullscreen ? el.requestFullscreen({navigationUI: 'hide'}) : el.webkitRequestFullscreen();
@@ -125,8 +142,9 @@
     }
     canvas.focus();
   });
-  document.addEventListener('fullscreenchange', updateFullscreenButton);
-  document.addEventListener('webkitfullscreenchange', updateFullscreenButton);
+  document.addEventListener('fullscreenchange', offerFullscreen);
+  document.addEventListener('webkitfullscreenchange', offerFullscreen);
+  window.addEventListener('orientationchange', offerFullscreen);
 
   function gameArguments() {
     var args = [];
@@ -193,7 +211,7 @@
         game.scene = scene;
         root.dataset.scene = scene;
         loading.classList.add('done');
-        updateFullscreenButton();
+        offerFullscreen();
         canvas.focus();
         startedResolve(scene);
       },

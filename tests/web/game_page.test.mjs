@@ -207,7 +207,7 @@ describe('the game in a phone\'s browser', () => {
     await context.close();
   });
 
-  test('the full-screen button takes the page full screen and goes', async () => {
+  test('the full-screen button takes the page full screen, and a touch on the game puts it away', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
     const {page, errors} = await openGame(context, url);
     const allowed = await page.evaluate(() => document.fullscreenEnabled);
@@ -217,6 +217,11 @@ describe('the game in a phone\'s browser', () => {
     } else {
       await button.tap();
       await page.waitForFunction(() => !!document.fullscreenElement);
+      await page.waitForFunction(() => document.getElementById('fullscreen').hidden);
+      // Back out of full screen the button is offered again, until the player touches the game.
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => !document.getElementById('fullscreen').hidden);
+      await page.touchscreen.tap(195, 500);
       await page.waitForFunction(() => document.getElementById('fullscreen').hidden);
     }
     assert.deepEqual(errors, []);
