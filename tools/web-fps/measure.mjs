@@ -73,7 +73,7 @@ function downloadSize() {
 }
 
 const o = options(process.argv.slice(2));
-const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+const mb = (bytes) => (bytes >= 1e5 ? (bytes / 1e6).toFixed(2) + ' MB' : (bytes / 1e3).toFixed(1) + ' kB');
 const size = downloadSize();
 console.log('download of the page (what a phone fetches before the first frame):');
 for (const r of size.rows) console.log(`  ${r.name.padEnd(22)} ${mb(r.plain).padStart(9)}  gzip ${mb(r.gzip).padStart(9)}  brotli ${mb(r.brotli).padStart(9)}`);
