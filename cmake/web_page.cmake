@@ -1,15 +1,19 @@
 # mirage_web_page(<target>): links the game as a web page into MIRAGE_WEB_SITE: the module
-# (<target>.js and .wasm), the data folder and the font packed into <target>.data, the page's
+# (<target>.js and .wasm), the data folder and the fonts packed into <target>.data, the page's
 # own files from web/ and files.json with the sizes the loading screen counts against.
 set(MIRAGE_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the browser build's page is written to")
 set(MIRAGE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "The game's font (fonts-dejavu-core)")
+set(MIRAGE_WEB_HANGUL_FONT "/usr/share/fonts/truetype/nanum/NanumGothic.ttf" CACHE FILEPATH
+    "The game's font for Hangul (fonts-nanum)")
 
 function(mirage_web_page target)
   set(web "${PROJECT_SOURCE_DIR}/src/engine/app/web")
   set(page "${PROJECT_SOURCE_DIR}/web")
-  if(NOT EXISTS "${MIRAGE_WEB_FONT}")
-    message(FATAL_ERROR "${MIRAGE_WEB_FONT} is missing: install fonts-dejavu-core")
-  endif()
+  foreach(font "${MIRAGE_WEB_FONT}" "${MIRAGE_WEB_HANGUL_FONT}")
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "${font} is missing: install fonts-dejavu-core and fonts-nanum (scripts/deps.sh build)")
+    endif()
+  endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${MIRAGE_WEB_SITE}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
@@ -23,11 +27,12 @@ function(mirage_web_page target)
     "SHELL:--js-library ${web}/web_page_library.js"
     "SHELL:--pre-js ${web}/web_pre.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
-    "SHELL:--preload-file ${MIRAGE_WEB_FONT}@/data/fonts/DejaVuSans.ttf")
+    "SHELL:--preload-file ${MIRAGE_WEB_FONT}@/data/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${MIRAGE_WEB_HANGUL_FONT}@/data/fonts/NanumGothic.ttf")
   # The packed data and the script parts are inputs of the link too.
   file(GLOB data_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${web}/web_page_library.js" "${web}/web_pre.js" ${data_files} "${MIRAGE_WEB_FONT}")
+    "${web}/web_page_library.js" "${web}/web_pre.js" ${data_files} "${MIRAGE_WEB_FONT}" "${MIRAGE_WEB_HANGUL_FONT}")
 
   # The page's own files are copied whenever they change, the module or not.
   file(GLOB page_files CONFIGURE_DEPENDS "${page}/*.html" "${page}/*.css" "${page}/*.js" "${page}/*.svg"

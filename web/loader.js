@@ -13,7 +13,8 @@
 
   var MODULE = 'mirage-run';
   // The game's flags that an address may set (others, such as a link's tracking, are ignored).
-  var FLAGS = ['scene', 'seed', 'difficulty', 'map', 'police', 'autoturn', 'seconds', 'stats', 'debug', 'safe-area'];
+  var FLAGS = ['scene', 'seed', 'difficulty', 'map', 'police', 'autoturn', 'language', 'seconds', 'stats', 'debug',
+               'safe-area'];
 
   var root = document.documentElement;
   var canvas = document.getElementById('canvas');

@@ -2,10 +2,11 @@
 // page that scripts/web.sh build wrote and plays it by touch. Run with scripts/test.sh, or after
 // a build: cd tests/web && npm ci && node --test
 //
-// The game's menu is not built yet: the first scene is the demo, and its tap counter stands in
-// for the menu's buttons. Once "Main" exists with its "Start" button, the start-up test waits
-// for scene "Main" and the tap test becomes: tapObject(page, 'Start'), then waitForScene(page,
-// 'Desert') and a summary value that says the level runs.
+// The game starts in "Startup", which goes through "Loading" to "Main", for now a stand-in for
+// the menu; the taps go to the demo's tap counter, in place of the menu's buttons. Once "Main"
+// has its "Start" button, the tap test becomes: openGame(context, url), waitForScene(page,
+// 'Main'), tapObject(page, 'Start'), then waitForScene(page, 'Desert') and a summary value that
+// says the level runs.
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
@@ -21,12 +22,16 @@ import {
   SITE,
   summary,
   tapObject,
+  waitForScene,
   waitForSound,
   waitForStatus,
   waitForSummary,
 } from './browser.mjs';
 
-const FIRST_SCENE = 'Demo';
+const FIRST_SCENE = 'Startup';
+const MENU_SCENE = 'Main';
+// The demo's town with a tappable button that counts taps (the summary's demo_taps).
+const DEMO = '?scene=Demo';
 const OUTPUT = join(SITE, '..', 'test-output');
 
 describe('the game in a phone\'s browser', () => {
@@ -43,14 +48,19 @@ describe('the game in a phone\'s browser', () => {
     server?.close();
   });
 
-  test('starts without a console error, fills the upright screen at the pixel ratio and draws the first scene',
+  test('starts without a console error, goes through the loading screen to the menu\'s scene and draws it on the whole upright screen',
        async () => {
          const context = await browser.newContext(PHONE_PORTRAIT);
          const {page, errors} = await openGame(context, url);
          assert.equal(await page.evaluate(() => window.mirage.status), 'running');
-         assert.equal(await page.evaluate(() => window.mirage.scene), FIRST_SCENE);
-         assert.equal(await page.evaluate(() => document.documentElement.dataset.scene), FIRST_SCENE);
-         await waitForSummary(page, 'frames', (v) => Number(v) >= 30);
+         assert.equal(await page.evaluate(() => window.mirage.started), FIRST_SCENE);
+         // Through the loading screen to the menu's scene, which the page marks as it goes.
+         await waitForScene(page, MENU_SCENE, 60000);
+         assert.equal(await page.evaluate(() => document.documentElement.dataset.scene), MENU_SCENE);
+         const pairs = await summary(page);
+         assert.equal(pairs.scenes, `${FIRST_SCENE}>Loading>${MENU_SCENE}`);
+         assert.equal(pairs.errors, '0');
+         await waitForSummary(page, 'frames', (v) => Number(v) >= Number(pairs.frames) + 30);
 
          // The canvas covers the viewport; its drawing buffer has the device's pixels, capped
          // at two per CSS pixel (the resolution governor may have stepped it down since).
@@ -89,7 +99,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('a finger\'s tap on a tappable object of the scene reaches it once', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url);
+    const {page, errors} = await openGame(context, url, DEMO);
     assert.equal((await summary(page)).demo_taps, '0');
     assert.ok(await tapObject(page, 'TapButton'), 'the demo\'s button is on the screen');
     await waitForSummary(page, 'demo_taps', (v) => v === '1');
@@ -115,7 +125,7 @@ describe('the game in a phone\'s browser', () => {
     const cdp = await context.newCDPSession(page);
     const notch = (insets) => cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
     await notch({top: 47, right: 0, bottom: 34, left: 0});
-    await page.goto(url);
+    await page.goto(url + DEMO);
     await waitForStatus(page, ['running']);
     // Each reading is of one moment: the resolution governor may change the pixel ratio between two.
     let screen = await page.evaluate(() => window.mirage.screen());
@@ -139,7 +149,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('a setting saved before a reload is still there after it, in the same browser only', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url);
+    const {page, errors} = await openGame(context, url, DEMO);
     assert.equal(await page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
     const saves = await page.evaluate(() => window.mirage.saves);
     assert.equal(await page.evaluate(() => window.mirage.setSetting('difficulty', 3)), true);
@@ -151,14 +161,14 @@ describe('the game in a phone\'s browser', () => {
     await context.close();
 
     const stranger = await browser.newContext(PHONE_PORTRAIT);
-    const other = await openGame(stranger, url);
+    const other = await openGame(stranger, url, DEMO);
     assert.equal(await other.page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
     await stranger.close();
   });
 
   test('a hidden tab pauses the game, its sound and its wake lock, and a visible one goes on', async () => {
     const context = await browser.newContext(PHONE_LANDSCAPE);
-    const {page, errors} = await openGame(context, url);
+    const {page, errors} = await openGame(context, url, DEMO);
     await page.touchscreen.tap(422, 100);  // the first touch lets the sound start
     await waitForSound(page, 'running');
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -187,7 +197,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('a graphics context the browser takes away and gives back is drawn into again', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url);
+    const {page, errors} = await openGame(context, url, DEMO);
     const warnings = [];
     page.on('console', (m) => m.type() === 'warning' && m.text().startsWith('WebGL') && warnings.push(m.text()));
     await page.evaluate(() => {
@@ -209,7 +219,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('the full-screen button takes the page full screen, and a touch on the game puts it away', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url);
+    const {page, errors} = await openGame(context, url, DEMO);
     const allowed = await page.evaluate(() => document.fullscreenEnabled);
     const button = page.locator('#fullscreen');
     if (!allowed) {

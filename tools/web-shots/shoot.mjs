@@ -2,8 +2,9 @@
 // device pixels each), taken in Debian's headless Chromium:
 //   scripts/web.sh build && (cd tests/web && npm ci)
 //   node tools/web-shots/shoot.mjs [--out docs] [--after 4] [SCENE[?flags] ...]
-// Each scene (default: Demo, and DriveTest with four police cars) is opened in a fresh page,
-// left to run for --after seconds of real time, then saved as <out>/web_<scene>_portrait.png.
+// Each scene ("start" is the game's own start; default: start, Demo, and DriveTest with four
+// police cars) is opened in a fresh page, left to run for --after seconds of real time, then
+// saved as <out>/web_<the scene on the screen>_portrait.png.
 import {join} from 'node:path';
 
 import {launchBrowser, PHONE_PORTRAIT, serveSite, waitForStatus} from '../../tests/web/browser.mjs';
@@ -16,7 +17,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === '--after') after = Number(args[++i]);
   else scenes.push(args[i]);
 }
-if (scenes.length === 0) scenes.push('Demo', 'DriveTest?police=4');
+if (scenes.length === 0) scenes.push('start', 'Demo', 'DriveTest?police=4');
 
 const {server, url} = await serveSite();
 const browser = await launchBrowser();
@@ -25,12 +26,14 @@ try {
     const [name, flags] = scene.split('?');
     const context = await browser.newContext({...PHONE_PORTRAIT, deviceScaleFactor: 2});
     const page = await context.newPage();
-    await page.goto(`${url}?scene=${encodeURIComponent(name)}${flags ? '&' + flags : ''}`);
+    const query = [name === 'start' ? '' : `scene=${encodeURIComponent(name)}`, flags || ''].filter(Boolean).join('&');
+    await page.goto(url + (query ? '?' + query : ''));
     if (await waitForStatus(page, ['running', 'failed']) !== 'running') {
       throw new Error(`${scene}: ${await page.locator('#message-text').textContent()}`);
     }
     await page.waitForTimeout(after * 1000);
-    const file = join(out, `web_${name.toLowerCase()}_portrait.png`);
+    const shown = await page.evaluate(() => window.mirage.scene);
+    const file = join(out, `web_${shown.toLowerCase()}_portrait.png`);
     await page.screenshot({path: file});
     console.log(`${file}: ${scene} after ${after} s`);
     await context.close();

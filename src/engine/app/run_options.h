@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace mr {
 
 class Engine;
+class InputScript;
 
 /// A flag that the game adds to the command line (for example --difficulty).
 struct GameFlag {
@@ -41,6 +43,11 @@ struct RunOptions {
   bool debug = false;
   /// Print "window: shown <id>" once the first frame is on the screen.
   bool announceWindow = false;
+  /// --input: the script read from the file (read and checked by the command line).
+  std::string inputFile;
+  std::shared_ptr<const InputScript> inputScript;
+  /// --record: where to write what the player did.
+  std::string recordFile;
   /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
   std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
@@ -23,6 +24,14 @@ std::string SummaryLine(const Engine& engine, double wallSeconds) {
   std::string line = "summary: frames=" + std::to_string(engine.FrameCount()) +
                      " game_seconds=" + Format::F(engine.GameTime(), 2) + " wall_seconds=" + Format::F(wallSeconds, 3) +
                      " errors=" + std::to_string(Log::ErrorCount());
+  const std::vector<std::string>& history = engine.SceneHistory();
+  if (!history.empty()) line += " scene=" + history.back();
+  if (history.size() > 1) {
+    std::string order;
+    for (const std::string& name : history)
+      order += (order.empty() ? "" : ">") + name;
+    line += " scenes=" + order;
+  }
   for (const auto& [key, value] : engine.SummaryValues())
     line += " " + key + "=" + value;
   return line;
@@ -38,23 +47,15 @@ uint64_t ApplyRunOptions(const RunOptions& options) {
   return seed;
 }
 
-std::string FirstSceneName(const RunOptions& options, const GameDefinition& game) {
-  return options.scene.empty() ? game.defaultScene : options.scene;
-}
-
-bool StartFirstScene(Engine& engine, const RunOptions& options, const GameDefinition& game, uint64_t seed) {
+bool FindFirstScene(Engine& engine, const RunOptions& options, const GameDefinition& game, std::string* scene) {
   game.registerScenes(engine);
-  std::string scene = FirstSceneName(options, game);
-  if (!engine.HasScene(scene)) {
-    std::string names;
-    for (const std::string& n : engine.SceneNames())
-      names += (names.empty() ? "" : ", ") + n;
-    std::cerr << "mirage-run: unknown scene \"" << scene << "\"; scenes: " << names << "\n";
-    return false;
-  }
-  Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
-  engine.LoadScene(scene);
-  return true;
+  *scene = options.scene.empty() ? game.defaultScene : options.scene;
+  if (engine.HasScene(*scene)) return true;
+  std::string names;
+  for (const std::string& n : engine.SceneNames())
+    names += (names.empty() ? "" : ", ") + n;
+  std::cerr << "mirage-run: unknown scene \"" << *scene << "\"; scenes: " << names << "\n";
+  return false;
 }
 
 }  // namespace mr

@@ -1,5 +1,5 @@
 // What every runtime does around its frames, in a desktop window, headless and in the browser
-// alike: it applies the run's options, starts the first scene and ends with the summary line.
+// alike: it applies the run's options, finds the first scene and ends with the summary line.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,8 @@ class Engine;
 /// returns the seed used.
 uint64_t ApplyRunOptions(const RunOptions& options);
 
-/// Registers the game's scenes and loads the asked one (or the game's default). When there is
-/// no scene of that name it prints the names there are and returns false.
-bool StartFirstScene(Engine& engine, const RunOptions& options, const GameDefinition& game, uint64_t seed);
-
-/// The first scene's name: the asked one or the game's default.
-std::string FirstSceneName(const RunOptions& options, const GameDefinition& game);
+/// Registers the game's scenes and names the first: the asked one or the game's default. When
+/// there is no scene of that name it prints the names there are and returns false.
+bool FindFirstScene(Engine& engine, const RunOptions& options, const GameDefinition& game, std::string* scene);
 
 }  // namespace mr

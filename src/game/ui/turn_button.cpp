@@ -43,6 +43,7 @@ void TurnButton::OnTap() {
     Log::Debug(buttonName + " already clicked.");
     return;
   }
+  if (clickSound) clickSound();
   Animator* controller = animator.Get();
   if (controller) {
     if (blocker) {

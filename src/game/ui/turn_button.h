@@ -31,6 +31,8 @@ class TurnButton : public Behaviour, public AnimationEventReceiver {
   bool enableState = true;
   /// What a tap does.
   std::function<void()> callback;
+  /// Plays the click of an accepted tap (the scene sets the sound manager's).
+  std::function<void()> clickSound;
   /// Call the callback when the click clip ends instead of at the tap (only with a controller).
   bool belateCallback = false;
   Color enableColor = Color::White();

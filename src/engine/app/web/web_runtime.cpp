@@ -235,14 +235,20 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   }
 
   EngineOptions engineOptions;
-  engineOptions.fixedClock = false;
+  // As in a desktop window: the clock follows the frames' real times, and a scene built in the
+  // background gets a few milliseconds of each frame, so the loading screen keeps drawing.
+  engineOptions.fixedClock = true;
+  engineOptions.sceneBuildSliceSeconds = 0.006f;
   s.engine = std::make_unique<Engine>(engineOptions);
   InstallEngineSystems(*s.engine, std::move(renderer), std::move(audio));
   s.canvas.Connect(ConnectPage(s));
-  if (!StartFirstScene(*s.engine, options, game, seed)) {
-    WebPage::Failed("there is no scene \"" + FirstSceneName(options, game) + "\"");
+  std::string scene;
+  if (!FindFirstScene(*s.engine, options, game, &scene)) {
+    WebPage::Failed("there is no scene \"" + scene + "\"");
     return 2;
   }
+  Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
+  s.engine->LoadScene(scene);
   s.last = WallSeconds();
   emscripten_set_main_loop(Frame, 0, EM_FALSE);
   return 0;
