@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/device.h"
+
 namespace mr {
 
 class Engine;
@@ -48,6 +50,8 @@ struct RunOptions {
   std::string recordFile;
   /// Wall seconds a frame may take before the watchdog calls it an error; 0 for no watchdog.
   double watchdog = 0;
+  /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
+  std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;
 };
 

@@ -9,6 +9,13 @@ namespace {
 sqlite3* Db(void* p) { return static_cast<sqlite3*>(p); }
 sqlite3_stmt* St(void* p) { return static_cast<sqlite3_stmt*>(p); }
 
+uint64_t commits = 0;
+
+int CountCommit(void*) {
+  ++commits;
+  return 0;  // let the commit go on
+}
+
 [[noreturn]] void Throw(int rc, const std::string& what) { throw DatabaseError(rc & 0xff, "database error: " + what); }
 
 // A path as an SQLite URI ("file:/a%20b.db"): everything but unreserved characters and '/' is
@@ -138,6 +145,7 @@ void Database::OpenOrThrow(const std::string& file, Mode mode) {
     Throw(rc, message);
   }
   sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+  sqlite3_commit_hook(handle, CountCommit, nullptr);
   db = handle;
   path = file;
 }
@@ -166,6 +174,8 @@ Statement Database::Prepare(const std::string& sql) {
   s.db = db;
   return s;
 }
+
+uint64_t Database::CommitCount() { return commits; }
 
 std::string Database::LastError() const { return db ? sqlite3_errmsg(Db(db)) : "not open"; }
 

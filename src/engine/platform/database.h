@@ -99,6 +99,9 @@ class Database {
   std::string ObjectType(const std::string& name);
   /// The column names of a table, in order.
   std::vector<std::string> Columns(const std::string& table);
+  /// Changes committed by every database of the process since start-up: the browser build
+  /// copies the save folder to the browser's lasting storage when this grows.
+  static uint64_t CommitCount();
 
  private:
   void* db = nullptr;
