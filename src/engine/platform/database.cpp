@@ -198,10 +198,14 @@ std::string Database::IntegrityCheck() {
 }
 
 std::string Database::ObjectType(const std::string& name) {
-  // Names are matched as SQL matches them: "Settings" is the table "settings".
-  Statement query = Prepare("SELECT type FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
-  query.Bind(1, name);
-  return query.Step() ? query.ColumnText(0) : "";
+  // SQLite's own view of the schema (the tables it parsed), matched as SQL matches names: a file
+  // can write a name into sqlite_master that is not the one its SQL declares, or not as text.
+  Statement table = Prepare("SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = ?1 COLLATE NOCASE");
+  table.Bind(1, name);
+  if (table.Step()) return table.ColumnText(0);
+  Statement other = Prepare("SELECT type FROM sqlite_master WHERE CAST(name AS TEXT) = ?1 COLLATE NOCASE");
+  other.Bind(1, name);
+  return other.Step() ? other.ColumnText(0) : "";
 }
 
 std::vector<std::string> Database::Columns(const std::string& table) {

@@ -199,6 +199,9 @@ TEST(SettingsStoreTest, ASettingsTableOfAnotherShapeIsDamage) {
       "CREATE TABLE other (x); CREATE INDEX settings ON other (x)",
       // Found by the fuzzer: SQL names ignore case, and the shape check has to as well.
       "CREATE TABLE seTtings (key TEXT, value INTEGER)",
+      // ... and a schema that keeps the table's name as bytes instead of text.
+      "CREATE TABLE settings (key TEXT, value INTEGER); PRAGMA writable_schema = ON; "
+      "UPDATE sqlite_master SET name = CAST(name AS BLOB) WHERE name = 'settings'",
   };
   for (const char* shape : shapes) {
     TempDir dir;
@@ -216,7 +219,8 @@ TEST(SettingsStoreTest, ASettingsTableOfAnotherShapeIsDamage) {
     ASSERT_FALSE(store.MovedAsidePath().empty()) << shape;
     // Kept exactly as it was: the store wrote nothing to it before it found the damage.
     std::ifstream kept(store.MovedAsidePath(), std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), bytes) << shape;
+    bool same = std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == bytes;
+    EXPECT_TRUE(same) << "the file kept aside is not the file that was there: " << shape;
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << shape;  // damaged, and where it was kept
     EXPECT_FALSE(store.HasKey("coins")) << shape;
     store.SetInt("coins", 9);
