@@ -103,6 +103,18 @@ TEST(InputScriptTest, RecordedLinesReadBackToTheSameEventsAndExactFrameTimes) {
   EXPECT_EQ(back.Events()[6].objectName, "LeftTurnButton");
 }
 
+TEST(InputScriptTest, TimesAHairApartInTheWrongOrderReadBackInOrder) {
+  // Found by the fuzzer: accepted within the tolerance, written with six decimals, and refused
+  // when read again.
+  InputScript script = InputScript::Parse("0.0166674 back\n0.0166665 key Left\n", "run.txt");
+  std::string written;
+  for (const InputScriptEvent& e : script.Events())
+    written += InputScript::Format(e) + "\n";
+  InputScript back = InputScript::Parse(written, "written.txt");
+  ASSERT_EQ(back.Events().size(), 2u);
+  EXPECT_EQ(back.Events()[0].time, back.Events()[1].time);
+}
+
 TEST(InputScriptTest, KeysGoBySdlNamesInAnyCaseAndByTheEnginesOwn) {
   EXPECT_EQ(KeyFromName("Left"), Key::Left);
   EXPECT_EQ(KeyFromName("SPACE"), Key::Space);
