@@ -2,7 +2,8 @@
 # Builds the libFuzzer harnesses of tests/fuzz (the fuzz preset: clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each over its corpus.
 #   scripts/fuzz.sh                      every harness for an hour, as many at a time as cores
-#   scripts/fuzz.sh --seconds 30 --jobs 2 the short run of the test command
+#   scripts/fuzz.sh --seconds 30 --jobs 2 --fresh   the short run of the test command: from the
+#                                        seeds alone, so that its time does not grow with the corpus
 #   scripts/fuzz.sh --seconds 600 map    one harness (names: map level_table bonus_table ...)
 # The corpus grows in build/fuzz/corpus/NAME (seeded from the shipped data and the test fixtures);
 # an input that crashes, hangs (over 20 s), leaks or trips a sanitizer is kept in
@@ -12,12 +13,14 @@ cd "$(dirname "$0")/.."
 
 seconds=3600
 jobs=$(nproc)
+fresh=0
 names=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    --fresh) fresh=1; shift ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) names+=("$1"); shift ;;
   esac
 done
@@ -65,6 +68,10 @@ mkdir -p build/fuzz/logs
 run_one() {
   local name=$1
   local corpus=build/fuzz/corpus/$name findings=build/fuzz/findings/$name log=build/fuzz/logs/$name.log
+  if [[ $fresh -eq 1 ]]; then
+    corpus=build/fuzz/corpus-fresh/$name
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$findings"
   for f in $(seed_files "$name"); do cp -n "$f" "$corpus/" 2>/dev/null || true; done
   # The databases' seeds are made by the game's own stores.
@@ -99,7 +106,7 @@ for name in "${names[@]}"; do
   log=build/fuzz/logs/$name.log
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | awk '{print $2}')
-  files=$(ls "build/fuzz/corpus/$name" | wc -l)
+  files=$(ls "build/fuzz/corpus$([[ $fresh -eq 1 ]] && echo -fresh)/$name" | wc -l)
   res=$(cat "build/fuzz/logs/$name.result")
   printf "%-16s %10s %10s %8s  %s\n" "$name" "${runs:-?}" "${rate:-?}" "$files" "$res"
   if [[ "$res" != ok ]]; then

@@ -22,5 +22,5 @@ scripts/web.sh build
 echo "== web: test"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)
 echo "== fuzz: each harness for 30 s"
-scripts/fuzz.sh --seconds 30 --jobs "$jobs"
+scripts/fuzz.sh --seconds 30 --jobs "$jobs" --fresh
 echo "== all tests passed"
