@@ -29,12 +29,12 @@ MaterialPtr UiMaterial(const std::string& name, const Color& color) {
   return m;
 }
 
-TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left) {
+ui::TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left) {
   GameObject* root = GameObject::Create(name, parent);
   root->SetLayer(Layers::UI);
   auto* box = root->AddComponent<BoxCollider>();
   box->SetSize({1.8f, 1.8f, 0.2f});
-  auto* button = root->AddComponent<TurnButton>();
+  auto* button = root->AddComponent<ui::TurnButton>();
   button->buttonName = name;
   button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
   button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
