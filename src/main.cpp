@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
       {"map", "Map file of the developer scenes DriveTest and MapPreview, for example DesertMap_01.csv", {}},
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
       {"autoturn",
-       "Developer scenes turn by themselves: DriveTest in every turn zone, TurnTest every 1.5 s",
-       {"on", "off"}},
+       "Developer scenes turn by themselves: DriveTest in every turn zone (the hard car at its ideal distance; "
+       "careless: early or late), TurnTest every 1.5 s",
+       {"on", "off", "careless"}},
   };
   game.checkOptions = [&game](const mr::RunOptions& options) {
     return mr::CheckLaunchOptions(options, game.defaultScene);

@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -22,6 +21,7 @@
 #include "game/cars/car_controller.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/scenes/difficulty_option.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
@@ -133,7 +133,9 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
                                 UiMaterial("SteeringWheelHub", Color::FromHex(0xFF6414, 0.95f))});
   manager.steeringWheel = wheel;
 
-  GameObject* hint = ui.Hint("\u2190 \u2192  turn inside the yellow zone", 0.34f);
+  GameObject* hint = ui.Hint(IsHardHandling(manager.difficulty) ? "\u2190 \u2192  time your tap at the crossing"
+                                                               : "\u2190 \u2192  turn inside the yellow zone",
+                             0.34f);
   MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
 
   // Held wide.
@@ -168,17 +170,13 @@ void BuildDriveTest(Scene&) {
   auto* manager = managerObject->AddComponent<DriveTestSceneManager>();
   manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
   manager->carTemplate_Easy = PlayerCarEasyTemplate();
+  manager->carTemplate_Hard = PlayerCarHardTemplate();
   manager->levelStartSec = 0.5f;
   manager->mapFile = LaunchOptions::Get("map", manager->mapFile);
-  std::string difficulty = LaunchOptions::Get("difficulty", "easy");
-  if (difficulty == "normal") {
-    manager->difficulty = GameDifficulty::Normal;
-  } else if (difficulty != "easy") {
-    Log::Warning("DriveTest drives the easy-handling car, made for easy and normal; --difficulty " + difficulty +
-                 " uses the normal preset");
-    manager->difficulty = GameDifficulty::Normal;
-  }
-  manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  manager->difficulty = DifficultyOption();
+  std::string autoTurn = LaunchOptions::Get("autoturn", "off");
+  manager->autoTurn = autoTurn != "off";
+  if (autoTurn == "careless") manager->hardAutoTurn.BeCareless();
   // The police (--police N) are spawned by their own behaviour once the car is placed.
   auto* police = managerObject->AddComponent<DriveTestPolice>();
   police->policeCarTemplate = PoliceCarTemplate();

@@ -16,9 +16,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/cars/turn_test_controller.h"
+#include "game/content/scenes/difficulty_option.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/turn_button_template.h"
+#include "game/level_data/level_difficulty.h"
 #include "game/map/utility.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/turn_button.h"
@@ -110,11 +112,19 @@ void BuildTurnTest(Scene&) {
   cameraObject->transform.SetPosition({2.5f, 2.0f, -3.3f});
   cameraObject->transform.LookAt({0, 0.3f, 0});
 
-  GameObject* car = Instantiate(TurnTestCarTemplate());
+  // --difficulty hard or extreme shows the hard-handling car with its preset's turn values.
+  GameDifficulty difficulty = DifficultyOption();
+  GameObject* car =
+      Instantiate(TurnTestCarTemplate(IsHardHandling(difficulty) ? PlayerCarLook::Hard : PlayerCarLook::Easy));
+  if (auto* controller = car->GetComponent<TurnTestController>()) {
+    const LevelDifficulty& preset = LevelDifficulty::GetLevelDifficulty(difficulty);
+    controller->turnDirectionPreset = preset.playerCarTurnDirectionPreset;
+    controller->turnDirectionAnimPercent = preset.playerCarTurnDirectionAnimPercent;
+  }
   GameObject* directorObject = GameObject::Create("TurnTestDirector");
   auto* director = directorObject->AddComponent<TurnTestDirector>();
   director->car = car->GetComponent<TurnTestController>();
-  director->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  director->autoTurn = LaunchOptions::Get("autoturn", "off") != "off";
   BuildScreenUi(*director);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/collision_detector.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/cars/turn_test_controller.h"
 #include "game/cars/wheel_controller.h"
 #include "game/content/art/car_looks.h"
@@ -38,7 +39,7 @@ constexpr float BODY_CLEARANCE = 0.05f;
 constexpr float DUST_DRIFTING = 40.0f;
 
 /// Everything a car has besides its controller's kind.
-void BuildCar(GameObject& root, CarController& controller) {
+void BuildCar(GameObject& root, CarController& controller, PlayerCarLook look) {
   auto* collider = root.AddComponent<BoxCollider>();
   collider->SetCenter({0, CAR_HEIGHT / 2, 0});
   collider->SetSize({CAR_WIDTH, CAR_HEIGHT, CAR_LENGTH});
@@ -52,7 +53,7 @@ void BuildCar(GameObject& root, CarController& controller) {
 
   GameObject* body = GameObject::Create("Body", &root.transform);
   body->transform.SetLocalPosition({0, BODY_CLEARANCE, 0});
-  AddPlayerCarBodyLook(*body);
+  AddPlayerCarBodyLook(*body, look);
   controller.carBody = body;
 
   GameObject* front = GameObject::Create("FrontEnd", &root.transform);
@@ -71,14 +72,15 @@ void BuildCar(GameObject& root, CarController& controller) {
   root.AddComponent<CollisionDetector>();
 }
 
-}  // namespace
-
-Prefab PlayerCarEasyTemplate() {
-  return Prefab("PlayerCar_Easy", [] {
-    GameObject* root = GameObject::Create("PlayerCar_Easy");
+/// The player's car with the controller of its handling: tag "Player", the skid sound, and its
+/// mark on the mini map.
+template <typename Controller>
+Prefab PlayerCarTemplate(const char* name, PlayerCarLook look) {
+  return Prefab(name, [name, look] {
+    GameObject* root = GameObject::Create(name);
     root->SetTag("Player");
-    auto* controller = root->AddComponent<PlayerCarController_Easy>();
-    BuildCar(*root, *controller);
+    auto* controller = root->AddComponent<Controller>();
+    BuildCar(*root, *controller, look);
     auto* source = root->AddComponent<AudioSource>();
     source->SetVolume(0.7f);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
@@ -93,11 +95,21 @@ Prefab PlayerCarEasyTemplate() {
   });
 }
 
-Prefab TurnTestCarTemplate() {
-  return Prefab("TurnTestCar", [] {
+}  // namespace
+
+Prefab PlayerCarEasyTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Easy>("PlayerCar_Easy", PlayerCarLook::Easy);
+}
+
+Prefab PlayerCarHardTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Hard>("PlayerCar_Hard", PlayerCarLook::Hard);
+}
+
+Prefab TurnTestCarTemplate(PlayerCarLook look) {
+  return Prefab("TurnTestCar", [look] {
     GameObject* root = GameObject::Create("TurnTestCar");
     auto* controller = root->AddComponent<TurnTestController>();
-    BuildCar(*root, *controller);
+    BuildCar(*root, *controller, look);
     return root;
   });
 }
