@@ -31,7 +31,7 @@ Routine AnimTextDialogBox::Reveal(std::string text) {
   std::string shown;
   for (const std::string& character : SplitCharacters(text)) {
     if (character == "\t") {
-      co_await WaitSeconds{TAB_PAUSE};
+      co_await WaitRealSeconds{TAB_PAUSE};
       continue;
     }
     shown += character;

@@ -20,7 +20,7 @@ class Button;
 
 class AnimTextDialogBox : public DialogBox {
  public:
-  /// Seconds a tab in the message holds the typing.
+  /// Real seconds a tab in the message holds the typing (the reveal goes on in a paused game).
   static constexpr float TAB_PAUSE = 0.5f;
 
   Ref<TextLabel> messageText;
