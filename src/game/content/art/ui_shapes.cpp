@@ -149,6 +149,9 @@ MaterialPtr UiShapes::Tinted(const std::string& name, const Color& color) {
 }
 
 void RoundedPanel::Refresh() {
+  if (GameObject* other = sizeOf.Get()) {
+    GetTransform().SetLocalScale(other->transform.LocalScale() + grow);
+  }
   Vec3 scale = GetTransform().LocalScale();
   if (scale == shaped) return;
   shaped = scale;

@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -66,6 +67,10 @@ class UiShapes {
 class RoundedPanel : public Behaviour {
  public:
   float radius = 0.3f;
+  /// When set, the panel takes this object's scale plus `grow` (a shadow or glow that follows
+  /// the panel it belongs to).
+  Ref<GameObject> sizeOf;
+  Vec3 grow;
   void Start() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
   void Refresh();
