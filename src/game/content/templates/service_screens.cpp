@@ -196,9 +196,12 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
          UiShapes::Tinted("BannerAction", UiStyle::TEAL), {0, 0, 0.02f});
   CreateText(&action->transform, "BannerActionText", "Get", UiStyle::CAPTION, UiStyle::TEXT_LIGHT);
   banner->banner = strip;
-  for (O o : {O::Landscape, O::Portrait})
-    ui.Place(ui.Group(o, V::bottom, H::center), strip, 1, 0)->layoutMargin = {};
-  // The group's own edge gap: the banner sits on the screen's bottom edge.
+  for (O o : {O::Landscape, O::Portrait}) {
+    // No edge gap: the banner sits on the screen's bottom edge.
+    ui::LinearLayout* row = ui.Group(o, V::bottom, H::center);
+    row->layoutMargin = {};
+    ui.Place(row, strip, 1, 0);
+  }
   strip->SetActive(false);
   return banner;
 }
