@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace mr {
 
@@ -22,6 +23,9 @@ struct PersistentManagerOptions {
   bool testMode = false;
   /// Keys and ids of the platform services; read from the data folder when none.
   std::shared_ptr<const ServiceSettings> serviceSettings;
+  /// The local games service's database; empty is "leaderboards.db" beside the settings store,
+  /// ":memory:" keeps the boards for this run only.
+  std::string leaderboardDatabasePath;
 };
 
 struct PersistentManagers {

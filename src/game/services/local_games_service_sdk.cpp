@@ -218,7 +218,8 @@ std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string
 void LocalGamesServiceSdk::DispatchCallbacks() {
   std::deque<std::function<void()>> due;
   due.swap(callbacks);
-  for (auto& callback : due) callback();
+  for (auto& callback : due)
+    callback();
 }
 
 }  // namespace mr

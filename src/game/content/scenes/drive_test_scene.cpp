@@ -134,7 +134,7 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
   manager.steeringWheel = wheel;
 
   GameObject* hint = ui.Hint(IsHardHandling(manager.difficulty) ? "\u2190 \u2192  time your tap at the crossing"
-                                                               : "\u2190 \u2192  turn inside the yellow zone",
+                                                                : "\u2190 \u2192  turn inside the yellow zone",
                              0.34f);
   MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
 

@@ -6,6 +6,7 @@
 #include "game/content/scenes/map_preview_scene.h"
 #include "game/content/scenes/path_find_scene.h"
 #include "game/content/scenes/turn_test_scene.h"
+#include "game/content/scenes/ui_gallery_scene.h"
 
 namespace mr {
 
@@ -15,6 +16,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);
   RegisterPathFindScene(engine);
+  RegisterUiGalleryScene(engine);
 }
 
 const char* DefaultSceneName() { return "Demo"; }

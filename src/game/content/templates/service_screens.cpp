@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -177,7 +178,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
   banner->uiCamera = ui.UiCamera();
   banner->host = ui.Host();
   GameObject* strip = ui.Object("AdBannerStrip");
-  const float w = 6.6f, h = 0.86f;
+  const float w = 7.2f, h = 0.86f;
   strip->AddComponent<BoxCollider>()->SetSize({w, h, 0.1f});
   UiPart("BannerFace", &strip->transform, UiShapes::Panel(w, h, 0.16f), UiShapes::Tinted("BannerFace", UiStyle::SAND),
          {0, 0, 0.03f});
@@ -188,7 +189,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
   UiPart("BannerBadgeFace", &badge->transform, UiShapes::Panel(0.58f, 0.34f, 0.08f),
          UiShapes::Tinted("AdBadge", UiStyle::GOLD), {0, 0, 0.02f});
   CreateText(&badge->transform, "BannerBadgeText", "AD", UiStyle::CAPTION * 0.8f, UiStyle::TEXT_DARK);
-  CreateText(&strip->transform, "BannerText", "Sandstorm Tyres \xC2\xB7 grip for every dune", UiStyle::CAPTION,
+  CreateText(&strip->transform, "BannerText", "Sandstorm Tyres \xC2\xB7 dune grip", UiStyle::CAPTION,
              UiStyle::TEXT_DARK, TextAnchor::MiddleLeft, {-w / 2 + 0.85f, 0, 0});
   GameObject* action = Holder("BannerAction", &strip->transform);
   action->transform.SetLocalPosition({w / 2 - 0.75f, 0, 0});
@@ -283,6 +284,25 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   return screen;
 }
 
+/// Hands the faces to the services once the scene's objects (the first scene's managers among
+/// them) have been created.
+class ServiceFaces : public Behaviour {
+ public:
+  Ref<ui::AdCard> adCard;
+  Ref<ui::AdBanner> banner;
+  Ref<ui::LeaderboardScreen> leaderboard;
+
+  void Awake() override {
+    if (AdManager* ads = AdManager::instance) {
+      ads->SetAdCard(adCard.Get());
+      ads->SetBanner(banner.Get());
+    }
+    GameManager* game = GameManager::instance;
+    GameServiceManager* service = game ? game->gameServiceManager.Get() : nullptr;
+    if (service) service->SetLeaderboardScreen(leaderboard.Get());
+  }
+};
+
 }  // namespace
 
 ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) {
@@ -294,14 +314,10 @@ ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) 
                        static_cast<Component*>(screens.adCard)}) {
     wiring.Wire(c->GetGameObject());
   }
-  if (AdManager* ads = AdManager::instance) {
-    ads->SetAdCard(screens.adCard);
-    ads->SetBanner(screens.banner);
-  }
-  if (GameManager* game = GameManager::instance) {
-    if (GameServiceManager* service = game->gameServiceManager.Get())
-      service->SetLeaderboardScreen(screens.leaderboard);
-  }
+  auto* faces = screens.adCard->GetGameObject()->AddComponent<ServiceFaces>();
+  faces->adCard = screens.adCard;
+  faces->banner = screens.banner;
+  faces->leaderboard = screens.leaderboard;
   return screens;
 }
 

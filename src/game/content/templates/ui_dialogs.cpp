@@ -189,9 +189,10 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   background->transform.SetLocalScale({8, 1, 1});
   // A soft shadow that follows the panel's size, shown only while a toast is up.
   GameObject* glow = CreateStretchPanel(&root->transform, "ToastShadow", UiStyle::SHADOW, 0.55f);
-  glow->transform.SetLocalPosition({0, -UiStyle::SHADOW_DROP, 0.08f});
-  glow->GetComponent<RoundedPanel>()->sizeOf = background;
-  glow->GetComponent<RoundedPanel>()->grow = {0.1f, 0.1f, 0};
+  glow->transform.SetLocalPosition({0, -UiStyle::SHADOW_DROP, 0.05f});
+  auto* follow = glow->GetComponentInChildren<RoundedPanel>(true);
+  follow->sizeOf = background;
+  follow->grow = {0.1f, 0.1f, 0};
   TextLabel* text = CreateText(&body->transform, "ToastText", "", UiStyle::BODY, UiStyle::TEXT_LIGHT);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);

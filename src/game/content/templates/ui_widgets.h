@@ -61,7 +61,11 @@ ui::ToggleButton* CreateIconToggle(Transform* parent, const std::string& name, U
 /// prefix + text), in one group.
 ui::RadioButtonGroup* CreateChoiceBar(Transform* parent, const std::string& name,
                                       const std::vector<std::string>& choices, std::vector<ui::RadioButton*>* buttons,
-                                      const std::string& prefix = "");
+                                      const std::string& prefix = "", float segmentWidth = 0);
+/// The width a bar of choices gives each of them when it fits them.
+float ChoiceWidth(const std::vector<std::string>& choices);
+/// The width of a line of text at a font size (world units).
+float MeasureText(const std::string& text, float size);
 
 /// A rounded panel of this size, with a soft shadow below it if asked.
 GameObject* CreatePanel(Transform* parent, const std::string& name, const Vec3& size, const Color& color, float radius,
