@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
       {"difficulty", "Difficulty of the run: easy, normal, hard or extreme", {"easy", "normal", "hard", "extreme"}},
       {"map", "Map file of the developer scenes DriveTest and MapPreview, for example DesertMap_01.csv", {}},
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
+      {"language", "Language of the texts: en or ko (the default follows LANG / LC_ALL)", {"en", "ko"}},
       {"autoturn",
        "Developer scenes turn by themselves: DriveTest in every turn zone (the hard car at its ideal distance; "
        "careless: early or late), TurnTest every 1.5 s",

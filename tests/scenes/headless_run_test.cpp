@@ -25,7 +25,7 @@ TEST(HeadlessRunTest, PrintsItsSummaryAfterTheAskedGameTime) {
 }
 
 TEST(HeadlessRunTest, DemoCollectsCoinsThroughContactsAndAnswersTaps) {
-  auto summary = SummaryOf(RunGameBinary("--headless --seconds 12 --seed 5 " + SaveDir()).out);
+  auto summary = SummaryOf(RunGameBinary("--headless --scene Demo --seconds 12 --seed 5 " + SaveDir()).out);
   ASSERT_TRUE(summary.count("demo_coins")) << "no demo summary";
   EXPECT_GE(std::stoi(summary["demo_coins"]), 3);  // coins laid on the car's lane are driven through
   EXPECT_EQ(summary["demo_taps"], "4");            // a tap every 2.5 s, injected headless

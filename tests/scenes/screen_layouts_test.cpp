@@ -1,4 +1,4 @@
-// Every developer scene lays its UI out for the screen it runs on: at the window and phone shapes
+// Every scene lays its UI out for the screen it runs on: at the window and phone shapes
 // a player meets, held either way, the layout check in its summary finds no UI objects running
 // into each other and none off the screen.
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@ TEST_P(ScreenLayoutsTest, NothingOverlapsAndNothingIsOffTheScreenAtEveryShape) {
 
 INSTANTIATE_TEST_SUITE_P(DeveloperScenes, ScreenLayoutsTest,
                          ::testing::Values("DriveTest", "PathFind", "MapPreview", "TurnTest", "Demo", "DemoDialog"));
+INSTANTIATE_TEST_SUITE_P(GameScenes, ScreenLayoutsTest, ::testing::Values("Startup", "Loading", "Main"));
 
 }  // namespace
 }  // namespace mr

@@ -117,7 +117,7 @@ DemoLayout MeasureDemo(int width, int height) {
 
 TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
   REQUIRE_DISPLAY();
-  Image image = TakeScreenshot("demo", "--at 2 --seed 1");
+  Image image = TakeScreenshot("demo", "--at 2 --seed 1 --scene Demo");
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
 
@@ -166,8 +166,8 @@ TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
 
 TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {
   REQUIRE_DISPLAY();
-  Image core = TakeScreenshot("core", "--at 1.5 --seed 4");
-  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles");
+  Image core = TakeScreenshot("core", "--at 1.5 --seed 4 --scene Demo");
+  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles --scene Demo");
   ASSERT_EQ(core.rgba.size(), es.rgba.size());
   ASSERT_FALSE(core.rgba.empty());
   double total = 0;
@@ -309,6 +309,33 @@ class PrivateDisplay {
   pid_t pid = -1;
 };
 
+/// The summary line's pairs, without the wall-clock time.
+std::string SummaryWithoutWallTime(const std::string& out) {
+  size_t at = out.rfind("summary: ");
+  if (at == std::string::npos) return "";
+  std::string line = out.substr(at, out.find('\n', at) - at);
+  size_t wall = line.find(" wall_seconds=");
+  if (wall != std::string::npos) line.erase(wall, line.find(' ', wall + 1) - wall);
+  return line;
+}
+
+TEST(WindowedTest, ARecordedWindowedRunReplaysHeadlessAndInAWindowToTheSameSummaryLine) {
+  REQUIRE_DISPLAY();
+  // The start-up, the loading screen with its build slices timed by the wall clock, and Main.
+  std::string record = (fs::temp_directory_path() / ("mirage-" + std::to_string(::getpid()) + ".rec")).string();
+  int status = -1;
+  std::string played = mr::Run("--seconds 3 --seed 6 --record " + record, &status);
+  ASSERT_EQ(status, 0) << played;
+  std::string expected = SummaryWithoutWallTime(played);
+  ASSERT_NE(expected.find("scenes=Startup>Loading>Main"), std::string::npos) << played;
+  std::string headless = mr::Run("--headless --seed 6 --input " + record, &status);
+  EXPECT_EQ(status, 0) << headless;
+  EXPECT_EQ(SummaryWithoutWallTime(headless), expected);
+  std::string windowed = mr::Run("--seed 6 --input " + record, &status);
+  EXPECT_EQ(SummaryWithoutWallTime(windowed), expected);
+  fs::remove(record);
+}
+
 TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
       << "xdotool or Xvfb is missing (scripts/deps.sh test)";
@@ -317,7 +344,7 @@ TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   std::string env = "DISPLAY=" + display.name + " ";
   std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
-                    " --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
+                    " --scene Demo --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
   FILE* game = popen(cmd.c_str(), "r");
   ASSERT_TRUE(game);
   // The game says when its first frame is on the screen and which window is its own: the clicks

@@ -5,7 +5,9 @@
 
 #include "engine/app/run_options.h"
 #include "engine/core/engine.h"
+#include "engine/core/error.h"
 #include "engine/core/text_parse.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/data_folder.h"
 
 namespace mr {
@@ -100,7 +102,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
       });
   CLI::Option* shot =
       app.add_option("--screenshot", o.screenshot, "Save the frame shown at --at seconds as a PNG, then exit");
-  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds (seconds of frames while the game is paused)")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");
@@ -108,6 +110,10 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
   app.add_flag("--debug", o.debug, "Write diagnostic log lines");
   app.add_flag("--announce-window", o.announceWindow,
                "Print a line with the window's id once its first frame is on the screen (for scripts that drive it)");
+  app.add_option("--input", o.inputFile,
+                 "Feed the run a script of timed input, or replay a recording (\"<seconds> tap NAME\", \"press X Y\", "
+                 "\"release X Y\", \"key NAME\", \"back\"; # comments)");
+  app.add_option("--record", o.recordFile, "Write what the player did to a file that --input replays");
 
   std::vector<std::string> values(game.flags.size());
   for (size_t i = 0; i < game.flags.size(); ++i) {
@@ -152,6 +158,16 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
     std::ostringstream m;
     m << "--at " << o.screenshotAt << " is past the end of the run (--seconds " << o.seconds << ")";
     return fail(m.str());
+  }
+  if (!o.inputFile.empty()) {
+    try {
+      o.inputScript = std::make_shared<InputScript>(InputScript::Load(o.inputFile));
+    } catch (const Error& e) {
+      return fail(std::string("--input ") + e.what());
+    }
+  }
+  if (!o.recordFile.empty() && o.recordFile == o.inputFile) {
+    return fail("--record " + o.recordFile + " would overwrite the --input file it replays");
   }
   UseDataFolder(o);
   if (game.checkOptions) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace mr {
 
 class Engine;
+class InputScript;
 
 /// A flag that the game adds to the command line (for example --difficulty).
 struct GameFlag {
@@ -39,6 +41,11 @@ struct RunOptions {
   bool debug = false;
   /// Print "window: shown <id>" once the first frame is on the screen.
   bool announceWindow = false;
+  /// --input: the script read from the file (read and checked by the command line).
+  std::string inputFile;
+  std::shared_ptr<const InputScript> inputScript;
+  /// --record: where to write what the player did.
+  std::string recordFile;
   std::map<std::string, std::string> gameFlags;
 };
 

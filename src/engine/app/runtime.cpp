@@ -10,6 +10,7 @@
 
 #include "engine/app/engine_systems.h"
 #include "engine/app/frame_stats.h"
+#include "engine/app/input_replay.h"
 #include "engine/app/sdl_window.h"
 #include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
@@ -42,6 +43,14 @@ std::string SummaryLine(const Engine& engine, double wallSeconds) {
   std::string line = "summary: frames=" + std::to_string(engine.FrameCount()) +
                      " game_seconds=" + Format::F(engine.GameTime(), 2) + " wall_seconds=" + Format::F(wallSeconds, 3) +
                      " errors=" + std::to_string(Log::ErrorCount());
+  const std::vector<std::string>& history = engine.SceneHistory();
+  if (!history.empty()) line += " scene=" + history.back();
+  if (history.size() > 1) {
+    std::string order;
+    for (const std::string& name : history)
+      order += (order.empty() ? "" : ">") + name;
+    line += " scenes=" + order;
+  }
   for (const auto& [key, value] : engine.SummaryValues())
     line += " " + key + "=" + value;
   return line;
@@ -57,13 +66,45 @@ const RenderStats& LastRenderStats(Engine& engine) {
   return render ? render->LastFrameStats() : none;
 }
 
-int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats) {
+/// What feeds a run besides the window: a script or recording, and the recorder.
+struct RunInput {
+  ScriptedInput* script = nullptr;
+  InputRecorder* recorder = nullptr;
+  /// Events from the window since the last frame (applied before it).
+  std::vector<InputScriptEvent> pending;
+
+  /// Applies what belongs to the coming frame and returns its length.
+  float BeginFrame(Engine& engine, float dt) {
+    std::vector<InputScriptEvent> applied;
+    for (const InputScriptEvent& e : pending) {
+      if (ApplyInputEvent(engine, e)) applied.push_back(e);
+    }
+    pending.clear();
+    if (script) dt = script->BeginFrame(engine, dt, &applied);
+    if (recorder) recorder->BeginFrame(engine, dt, applied);
+    return dt;
+  }
+  void EndFrame(Engine& engine) {
+    if (recorder) recorder->EndFrame(engine);
+  }
+  bool Replaying() const { return script && script->DrivesFrames(); }
+};
+
+int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, FrameStats& stats) {
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
-  // Frames are counted in unscaled time, so a paused game (time scale 0) still ends.
+  // Frames are counted in unscaled time, so a paused game (time scale 0) still ends; a
+  // recording runs its own frames (or up to --seconds of them).
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
-  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+  for (long i = 0; !engine.QuitRequested(); ++i) {
+    if (input.Replaying()) {
+      if (input.script->FramesDone() || (options.seconds > 0 && engine.UnscaledTime() >= options.seconds)) break;
+    } else if (i >= frames) {
+      break;
+    }
     double start = WallSeconds();
-    engine.RunFrame(FIXED_FRAME);
+    float dt = input.BeginFrame(engine, FIXED_FRAME);
+    engine.RunFrame(dt);
+    input.EndFrame(engine);
     double now = WallSeconds();
     stats.AddFrame(now, now - start, LastRenderStats(engine));
   }
@@ -88,16 +129,19 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
-int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
+int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, RunInput& input,
+                FrameStats& stats) {
   bool running = true, minimised = false;
-  WindowEvents events = ConnectWindowEvents(engine, running, minimised);
-  if (fixedClock) {
-    // A screenshot run is reproducible: a mouse or key that happens to reach its window is ignored.
+  WindowEvents events = ConnectWindowEvents(engine, running, minimised, &input.pending);
+  if (fixedClock || input.Replaying()) {
+    // A screenshot run or a replay is reproducible: a mouse or key that happens to reach its
+    // window is ignored.
     events.pointerDown = nullptr;
     events.pointerUp = nullptr;
     events.pointerMove = nullptr;
     events.key = nullptr;
     events.back = nullptr;
+    events.focus = nullptr;
   }
   Device::SetScreenSize(window.Width(), window.Height());
   // Without vsync (or with a driver that ignores it) the loop sleeps to the display's rate.
@@ -112,10 +156,16 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     }
     double frameStart = WallSeconds();
     window.PumpEvents(events);
+    if (input.Replaying() && input.script->FramesDone()) break;
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
+    dt = input.BeginFrame(engine, dt);
     engine.RunFrame(dt);
-    if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
+    input.EndFrame(engine);
+    // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
+    // of frames count too.
+    bool due = engine.GameTime() + 1e-4 >= options.screenshotAt || engine.UnscaledTime() + 1e-4 >= options.screenshotAt;
+    if (!options.screenshot.empty() && due) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();
@@ -189,6 +239,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   bool fixedClock = headless || wantScreenshot;
   Application::SetHeadless(headless);
   Device::SetScreenSize(options.width, options.height);
+  if (window.IsOpen()) Device::SetScreenSize(window.Width(), window.Height());
 
   uint64_t seed = options.seed ? *options.seed : 1;
   Random::Seed(seed);
@@ -210,7 +261,12 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   }
 
   EngineOptions engineOptions;
-  engineOptions.fixedClock = fixedClock;
+  // Every run's clock follows the frame times it is given, so a windowed run, whose frames last
+  // what they last, comes out the same again when its frame times are replayed.
+  engineOptions.fixedClock = true;
+  // A scene built in the background gets a few milliseconds of each real frame; with a fixed
+  // clock (and in a replay, which gives each frame its recorded share) the share is fixed.
+  if (!fixedClock) engineOptions.sceneBuildSliceSeconds = 0.006f;
   Engine engine(engineOptions);
   // Sound follows game time exactly in headless and screenshot runs: the null backend.
   InstallEngineSystems(engine, std::move(renderBackend), ChooseAudio(window.IsOpen() && !fixedClock));
@@ -223,11 +279,39 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     std::cerr << "mirage-run: unknown scene \"" << scene << "\"; scenes: " << names << "\n";
     return 2;
   }
+  std::unique_ptr<ScriptedInput> script;
+  if (options.inputScript) script = std::make_unique<ScriptedInput>(*options.inputScript);
+  InputRecorder recorder;
+  RunInput input;
+  input.script = script.get();
+  if (!options.recordFile.empty()) {
+    bool withFrames = !fixedClock || input.Replaying();
+    std::string header = "# mirage-run recording: replay it with --input " + options.recordFile + " --seed " +
+                         std::to_string(seed) + (options.scene.empty() ? "" : " --scene " + options.scene);
+    for (const auto& [name, value] : options.gameFlags)
+      header += " --" + name + " " + value;
+    header += withFrames ? "\n# a windowed run: every frame with its real seconds" : "";
+    std::string error;
+    if (!recorder.Open(options.recordFile, header, withFrames, &error)) {
+      std::cerr << "mirage-run: " << error << "\n";
+      return 2;
+    }
+    input.recorder = &recorder;
+    InputScriptEvent screen;
+    screen.kind = InputScriptEvent::Kind::Screen;
+    screen.x = static_cast<float>(Device::ScreenWidth());
+    screen.y = static_cast<float>(Device::ScreenHeight());
+    input.pending.push_back(screen);
+  }
+  // The game sees the run it replays: a windowed one, on the screen the recorded run had.
+  if (script && script->DrivesFrames()) Application::SetHeadless(false);
+  if (int w = 0, h = 0; script && script->InitialScreen(w, h)) Device::SetScreenSize(w, h);
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
   engine.LoadScene(scene);
   FrameStats stats;
-  int status =
-      window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, stats) : RunHeadless(engine, options, stats);
+  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, input, stats)
+                               : RunHeadless(engine, options, input, stats);
+  recorder.Close();
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;

@@ -46,6 +46,12 @@ float Engine::RealTimeSinceStartup() const {
   return static_cast<float>(WallSeconds() - wallStart);
 }
 
+float Engine::GameTimeAfter(float unscaledDelta) const {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  float delta = std::min(unscaledDelta, options.maximumDeltaTime) * timeScale;
+  return static_cast<float>(gameTime + delta);
+}
+
 // Lifecycle ------------------------------------------------------------------------------
 
 GameObject* Engine::NewObject(std::string name, Transform* parent) {
@@ -71,7 +77,8 @@ void Engine::EndHeldBuild() {
   if (--heldBuildDepth > 0) return;
   std::vector<Ref<GameObject>> objects;
   objects.reserve(heldObjects.size());
-  for (GameObject* o : heldObjects) objects.emplace_back(o);
+  for (GameObject* o : heldObjects)
+    objects.emplace_back(o);
   heldObjects.clear();
   for (auto& ref : objects) {
     if (GameObject* o = ref.Get()) o->awaitingActivation = false;
@@ -80,15 +87,18 @@ void Engine::EndHeldBuild() {
   for (auto& ref : objects) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    for (size_t i = 0; i < o->components.size(); ++i) RefreshComponent(o->components[i].get());
+    for (size_t i = 0; i < o->components.size(); ++i)
+      RefreshComponent(o->components[i].get());
   }
 }
 
 void Engine::RefreshActivation(GameObject* object) {
   if (object->awaitingActivation) return;
-  for (size_t i = 0; i < object->components.size(); ++i) RefreshComponent(object->components[i].get());
+  for (size_t i = 0; i < object->components.size(); ++i)
+    RefreshComponent(object->components[i].get());
   std::vector<Ref<GameObject>> children;
-  for (Transform* c : object->transform.Children()) children.emplace_back(c->GetGameObject());
+  for (Transform* c : object->transform.Children())
+    children.emplace_back(c->GetGameObject());
   for (auto& child : children) {
     if (GameObject* c = child.Get()) RefreshActivation(c);
   }
@@ -160,7 +170,8 @@ void Engine::MarkForDestroy(GameObject* object) {
   if (object->pendingDestroy) return;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->pendingDestroy = true;
-    for (Transform* c : o->transform.Children()) mark(c->GetGameObject());
+    for (Transform* c : o->transform.Children())
+      mark(c->GetGameObject());
   };
   mark(object);
   destroyQueue.push_back(object);
@@ -184,14 +195,16 @@ void Engine::MoveToScene(GameObject* root, Scene* target) {
       o->sceneIndex = target->objects.size();
       target->objects.push_back(std::move(owned));
     }
-    for (Transform* c : o->transform.Children()) move(c->GetGameObject());
+    for (Transform* c : o->transform.Children())
+      move(c->GetGameObject());
   };
   move(root);
 }
 
 void Engine::DestroyNow(GameObject* object) {
   std::vector<Transform*> children = object->transform.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyNow((*it)->GetGameObject());
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    DestroyNow((*it)->GetGameObject());
   for (size_t i = object->components.size(); i-- > 0;) {
     Component* c = object->components[i].get();
     if (c->enabledState) {
@@ -210,7 +223,8 @@ void Engine::DestroyNow(GameObject* object) {
 void Engine::ProcessEndOfFrame() {
   while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
     std::vector<Ref<Component>> components;
-    for (Component* c : componentDestroyQueue) components.emplace_back(c);
+    for (Component* c : componentDestroyQueue)
+      components.emplace_back(c);
     componentDestroyQueue.clear();
     for (auto& ref : components) {
       Component* c = ref.Get();
@@ -223,7 +237,8 @@ void Engine::ProcessEndOfFrame() {
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
     std::vector<Ref<GameObject>> objects;
-    for (GameObject* o : destroyQueue) objects.emplace_back(o);
+    for (GameObject* o : destroyQueue)
+      objects.emplace_back(o);
     destroyQueue.clear();
     for (auto& ref : objects) {
       if (GameObject* o = ref.Get()) DestroyNow(o);
@@ -257,29 +272,68 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 
 std::vector<std::string> Engine::SceneNames() const {
   std::vector<std::string> names;
-  for (const auto& [name, builder] : sceneBuilders) names.push_back(name);
+  for (const auto& [name, builder] : sceneBuilders)
+    names.push_back(name);
   return names;
 }
 
 void Engine::UnloadScene(Scene& scene) {
-  for (GameObject* root : scene.RootObjects()) MarkForDestroy(root);
+  for (GameObject* root : scene.RootObjects())
+    MarkForDestroy(root);
   ProcessEndOfFrame();
 }
 
-std::unique_ptr<Scene> Engine::BuildScene(const std::string& name, std::vector<GameObject*>& held) {
-  auto scene = std::make_unique<Scene>(name);
+void Engine::InSceneBuild(Scene& scene, std::vector<GameObject*>& held, const std::function<void()>& fn) {
   Scene* savedCreation = creationScene;
   int savedDepth = heldBuildDepth;
   std::vector<GameObject*> outer;
   outer.swap(heldObjects);
-  creationScene = scene.get();
+  heldObjects.swap(held);
+  creationScene = &scene;
   heldBuildDepth = 1;
-  Guarded("scene builder", nullptr, [&] { sceneBuilders[name](*scene); });
+  fn();
   creationScene = savedCreation;
   heldBuildDepth = savedDepth;
   held.swap(heldObjects);
   heldObjects.swap(outer);
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(const std::string& name, std::vector<GameObject*>& held) {
+  auto scene = std::make_unique<Scene>(name);
+  InSceneBuild(*scene, held, [&] { Guarded("scene builder", nullptr, [&] { sceneBuilders[name](*scene); }); });
   return scene;
+}
+
+void Engine::RunBuildStep(Scene& scene, std::vector<GameObject*>& held) {
+  Scene::BuildStep step = scene.TakeBuildStep();
+  InSceneBuild(scene, held, [&] { Guarded("scene build step", nullptr, [&] { step.work(); }); });
+  scene.FinishBuildStep(step);
+}
+
+void Engine::RunBuildSlice(int forcedSteps) {
+  Scene& scene = *stagedScene;
+  int steps = 0;
+  if (forcedSteps >= 0) {
+    for (; steps < forcedSteps && !scene.BuildFinished(); ++steps)
+      RunBuildStep(scene, stagedHeld);
+  } else if (options.sceneBuildSliceSeconds > 0) {
+    double start = WallSeconds();
+    do {
+      RunBuildStep(scene, stagedHeld);
+      ++steps;
+    } while (!scene.BuildFinished() && WallSeconds() - start < options.sceneBuildSliceSeconds);
+  } else {
+    float until = scene.BuildProgress() + options.sceneBuildSliceShare;
+    while (!scene.BuildFinished() && (steps == 0 || scene.BuildProgress() < until)) {
+      RunBuildStep(scene, stagedHeld);
+      ++steps;
+    }
+  }
+  lastSliceSteps = steps;
+  if (Log::DebugEnabled()) {
+    Log::Debug("building " + scene.Name() + ": " + std::to_string(steps) + " steps, " +
+               std::to_string(static_cast<int>(scene.BuildProgress() * 100)) + "% done");
+  }
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -292,6 +346,8 @@ void Engine::LoadScene(const std::string& name) {
   stagedScene.reset();
   std::vector<GameObject*> held;
   std::unique_ptr<Scene> scene = BuildScene(name, held);
+  while (!scene->BuildFinished())
+    RunBuildStep(*scene, held);
   SwitchToScene(std::move(scene), held);
 }
 
@@ -308,7 +364,9 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 void Engine::SwitchToScene(std::unique_ptr<Scene> scene, std::vector<GameObject*>& held) {
   UnloadScene(*activeScene);
   activeScene = std::move(scene);
-  for (const auto& system : systems) system->SceneChanged();
+  sceneHistory.push_back(activeScene->Name());
+  for (const auto& system : systems)
+    system->SceneChanged();
   // Awake and OnEnable for the new scene's objects, now that every one of them exists.
   heldObjects.swap(held);
   held.clear();
@@ -351,17 +409,23 @@ void Engine::RunFrame(float unscaledDelta) {
     }
     inFixedStep = false;
   }
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("input", nullptr, [&] { systems[i]->BeforeUpdate(); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("input", nullptr, [&] { systems[i]->BeforeUpdate(); });
   ProcessStarts();
   ForEachUpdatable([&](Behaviour& b) { Guarded("Update", &b, [&] { b.Update(); }); });
   routines.ResumeFrame();
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("animation", nullptr, [&] { systems[i]->AfterUpdate(); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("animation", nullptr, [&] { systems[i]->AfterUpdate(); });
   ForEachUpdatable([&](Behaviour& b) { Guarded("LateUpdate", &b, [&] { b.LateUpdate(); }); });
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("render", nullptr, [&] { systems[i]->AfterLateUpdate(); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("render", nullptr, [&] { systems[i]->AfterLateUpdate(); });
   ProcessEndOfFrame();
   inFrame = false;
 
   // Scene changes happen between frames.
+  lastSliceSteps = 0;
+  int forced = forcedSliceSteps;
+  forcedSliceSteps = -1;  // a replayed slice belongs to this frame only
   if (!pendingLoad.empty()) {
     std::string name;
     name.swap(pendingLoad);
@@ -369,9 +433,12 @@ void Engine::RunFrame(float unscaledDelta) {
   } else if (pendingAsync) {
     if (!stagedScene) {
       stagedScene = BuildScene(pendingAsync->sceneName, stagedHeld);
-      pendingAsync->progress = 0.9f;
+    } else if (!stagedScene->BuildFinished()) {
+      RunBuildSlice(forced);
     }
-    if (pendingAsync->allowSceneActivation) {
+    // The engine holds a built scene back at 0.9 until its activation is allowed.
+    pendingAsync->progress = 0.9f * stagedScene->BuildProgress();
+    if (stagedScene->BuildFinished() && pendingAsync->allowSceneActivation) {
       std::shared_ptr<AsyncOperation> op = pendingAsync;
       pendingAsync.reset();
       SwitchToScene(std::move(stagedScene), stagedHeld);

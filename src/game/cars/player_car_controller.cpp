@@ -1,10 +1,9 @@
 #include "game/cars/player_car_controller.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_body.h"
 #include "game/cars/wheel_controller.h"
-#include "game/core/game_manager.h"
+#include "game/core/sound_manager.h"
 #include "game/level/item.h"
 #include "game/level/level_scene_contract.h"
 #include "game/level_data/level_config.h"
@@ -72,9 +71,8 @@ Routine PlayerCarController::CaughtRoll() {
 }
 
 void PlayerCarController::PlayTireSkid() {
-  if (!tireSkidAudioClip) return;
-  if (const GameManager* manager = GameManager::instance; manager && !manager->gameSettings.soundEffectOn) return;
-  if (AudioSource* source = GetGameObject()->GetComponent<AudioSource>()) source->PlayOneShot(tireSkidAudioClip);
+  // The effect channel obeys the sound switch.
+  if (SoundManager* sounds = SoundManager::instance) sounds->PlaySingle(tireSkidAudioClip);
 }
 
 GameDifficulty PlayerCarController::Difficulty() const {

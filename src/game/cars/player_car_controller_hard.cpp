@@ -83,25 +83,21 @@ void PlayerCarController_Hard::DecideTurnAngle(GameDifficulty difficulty, float 
     }
     return;
   }
-  // Extreme: the distance bends the turn itself. The rating says what the tap did: a clean
-  // quarter turn is Normal, one that falls short (asked for too soon) is too early, one that
-  // overshoots or comes past the centre is too late.
+  // Extreme: the distance bends the turn itself, and every turn counts as too late, however
+  // clean: the hardest difficulty pays only the late-turn score.
+  turnQuality = TurnQuality::TooLate;
   if (distance >= EXTREME_SWERVE_DISTANCE) {
     turnType = TurnType::SideCollision;
     turnAngle = SIDE_COLLISION_ANGLE;
-    turnQuality = TurnQuality::TooEarly;
   } else if (distance >= 1) {
     turnType = TurnType::TPDistance;
     turnAngle = Snapped(Utility::Remap(90, EXTREME_MIN_ANGLE, 1, EXTREME_SWERVE_DISTANCE, distance));
-    turnQuality = turnAngle == 90 ? TurnQuality::Normal : TurnQuality::TooEarly;
   } else if (distance >= 0) {
     turnType = TurnType::TPDistance;
     turnAngle = Snapped(Utility::InverseRemap(EXTREME_MAX_ANGLE, 90, 0, 1, distance));
-    turnQuality = turnAngle == 90 ? TurnQuality::Normal : TurnQuality::TooLate;
   } else {
     turnType = TurnType::TooLate;
     turnAngle = SIDE_COLLISION_ANGLE;
-    turnQuality = TurnQuality::TooLate;
   }
 }
 

@@ -52,8 +52,8 @@ class PlayerCarController_Hard : public PlayerCarController {
   float GetTurnDistance(MapBlock*& turningPointBlock) const;
   /// Where a good player taps, for a bot or a scripted run: tap on the first frame (of
   /// frameSeconds) in which GetTurnDistance() is at or below this, and the turn is a clean
-  /// quarter turn rated Normal that ends on (Hard) or as near as the rating allows to (Extreme)
-  /// the new road's centre line. It follows from the car's speed, its turn presets and where its
+  /// quarter turn (rated Normal on Hard; every Extreme turn rates TooLate) that ends on the new
+  /// road's centre line, or as near as the Extreme step allows. It follows from the car's speed, its turn presets and where its
   /// front end sits.
   float GetIdealTurnDistance(float frameSeconds) const;
   /// The same for given car values: frontEndOffset is the front end's distance ahead of the

@@ -50,6 +50,7 @@ void AdCard::Open(Kind adKind, float seconds) {
   }
   if (TextLabel* c = closeText.Get()) c->SetText(kind == Kind::RewardedVideo ? "Skip" : "Close");
   if (GameObject* badge = rewardBadge.Get()) badge->SetActive(false);
+  if (GameObject* clock = countdownBadge.Get()) clock->SetActive(true);
   SetProgress(0);
 }
 
@@ -73,6 +74,7 @@ void AdCard::ShowFinished() {
   SetProgress(duration);
   bool rewarded = kind == Kind::RewardedVideo;
   if (GameObject* badge = rewardBadge.Get()) badge->SetActive(rewarded);
+  if (GameObject* clock = countdownBadge.Get()) clock->SetActive(false);
   if (TextLabel* s = statusText.Get()) s->SetText(rewarded ? "Reward earned: your run goes on" : "Thanks for watching");
   if (TextLabel* c = closeText.Get()) c->SetText(rewarded ? "Collect" : "Close");
 }

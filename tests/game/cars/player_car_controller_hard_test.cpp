@@ -61,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(WorkedDistances, TurnRating,
                              // Hard: always a quarter turn; the distance only rates it.
                              RatingCase{HARD, 0.4f, NORMAL, TP, 90}, RatingCase{HARD, 1.2f, EARLY, TP, 90},
                              RatingCase{HARD, -0.3f, LATE, TP, 90},
-                             // Extreme: the distance bends the turn.
-                             RatingCase{EXTREME, 0.2f, LATE, TP, 114}, RatingCase{EXTREME, 0.8f, NORMAL, TP, 90},
-                             RatingCase{EXTREME, 1.3f, EARLY, TP, 72.6f},
-                             RatingCase{EXTREME, 2.0f, EARLY, TurnType::SideCollision, 60}));
+                             // Extreme: the distance bends the turn, and every turn counts as too late.
+                             RatingCase{EXTREME, 0.2f, LATE, TP, 114}, RatingCase{EXTREME, 0.8f, LATE, TP, 90},
+                             RatingCase{EXTREME, 1.3f, LATE, TP, 72.6f},
+                             RatingCase{EXTREME, 2.0f, LATE, TurnType::SideCollision, 60}));
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, TurnRating,
@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The easy difficulties never reach this car; they rate as Hard does.
                       RatingCase{GameDifficulty::Normal, 0.5f, NORMAL, TP, 90},
                       RatingCase{GameDifficulty::Easy, 1.5f, EARLY, TP, 90},
-                      RatingCase{EXTREME, 1.5f, EARLY, TurnType::SideCollision, 60},
-                      RatingCase{EXTREME, 1.4999f, EARLY, TP, 61.0058f}, RatingCase{EXTREME, 1.18f, EARLY, TP, 79.56f},
-                      RatingCase{EXTREME, 1.17f, NORMAL, TP, 90}, RatingCase{EXTREME, 1.0f, NORMAL, TP, 90},
-                      RatingCase{EXTREME, 2.0f / 3.0f, NORMAL, TP, 90}, RatingCase{EXTREME, 0.66f, LATE, TP, 100.2f},
+                      RatingCase{EXTREME, 1.5f, LATE, TurnType::SideCollision, 60},
+                      RatingCase{EXTREME, 1.4999f, LATE, TP, 61.0058f}, RatingCase{EXTREME, 1.18f, LATE, TP, 79.56f},
+                      RatingCase{EXTREME, 1.17f, LATE, TP, 90}, RatingCase{EXTREME, 1.0f, LATE, TP, 90},
+                      RatingCase{EXTREME, 2.0f / 3.0f, LATE, TP, 90}, RatingCase{EXTREME, 0.66f, LATE, TP, 100.2f},
                       RatingCase{EXTREME, 0.0f, LATE, TP, 120},
                       RatingCase{EXTREME, -0.0001f, LATE, TurnType::TooLate, 60}));
 
@@ -93,7 +93,7 @@ TEST(TurnRating, NoDistanceIsEverPerfectAndTheCleanBandsAreWhereTheyAreSaid) {
         bool clean =
             d >= PlayerCarController_Hard::EXTREME_CLEAN_FROM && d <= PlayerCarController_Hard::EXTREME_CLEAN_TO;
         EXPECT_EQ(angle == 90, clean) << d << " gives " << angle;
-        EXPECT_EQ(quality == NORMAL, clean) << d;
+        EXPECT_EQ(quality, LATE) << d << ": every Extreme turn counts as too late";
       }
     }
   }
@@ -309,7 +309,7 @@ TEST_F(HardCarTest, ThroughSeveralCrossingsEachScriptedTapGetsItsRatingAndEndsOn
 TEST_F(HardCarTest, OnExtremeTheIdealTapMakesACleanQuarterTurnAndAnEarlyOneUndershoots) {
   Start({4, 6}, F, EXTREME);
   TapAt({4, 4}, car->GetIdealTurnDistance(FRAME), left);
-  ASSERT_EQ(scene->turns.back().quality, NORMAL);
+  ASSERT_EQ(scene->turns.back().quality, LATE);
   EXPECT_EQ(car->DriftTurn()->turnAnimInfo.turnAngle, 90);
   ASSERT_TRUE(DriveUntilSettled());
   ExpectGridHeading(L);
@@ -317,7 +317,7 @@ TEST_F(HardCarTest, OnExtremeTheIdealTapMakesACleanQuarterTurnAndAnEarlyOneUnder
 
   Start({4, 6}, F, EXTREME);
   TapAt({4, 4}, 1.3f, left);
-  EXPECT_EQ(scene->turns.back().quality, EARLY);
+  EXPECT_EQ(scene->turns.back().quality, LATE);
   float angle = car->DriftTurn()->turnAnimInfo.turnAngle;
   EXPECT_GT(angle, 61);
   EXPECT_LT(angle, 80);

@@ -143,12 +143,15 @@ TEST_F(DriveTestSceneTest, HardAndExtremeDriveTheHardCarWithTheirOwnPresets) {
     const LevelDifficulty& preset = LevelDifficulty::GetLevelDifficulty(expected);
     EXPECT_EQ(car->maxSpeed, preset.playerCarSpeed);
     EXPECT_EQ(car->turnDirectionPreset, preset.playerCarTurnDirectionPreset);
-    // The autoturn taps like a good player: every turn is rated Normal.
+    // The autoturn taps like a good player: every turn is rated Normal on Hard; on Extreme every
+    // turn counts as too late.
     ASSERT_TRUE(RunUntil([&] { return manager->turnCount >= 5; }, 40));
-    EXPECT_EQ(manager->turnQualities.Count(TurnQuality::Normal), manager->turnCount);
-    EXPECT_EQ(Summary("turns_normal"), std::to_string(manager->turnCount));
+    TurnQuality rating = expected == GameDifficulty::Hard ? TurnQuality::Normal : TurnQuality::TooLate;
+    EXPECT_EQ(manager->turnQualities.Count(rating), manager->turnCount);
+    std::string all = std::to_string(manager->turnCount);
+    EXPECT_EQ(Summary("turns_normal"), expected == GameDifficulty::Hard ? all : "0");
+    EXPECT_EQ(Summary("turns_late"), expected == GameDifficulty::Hard ? "0" : all);
     EXPECT_EQ(Summary("turns_perfect"), "0");
-    EXPECT_EQ(Summary("turns_late"), "0");
     EXPECT_EQ(Summary("turns_early"), "0");
   }
 }

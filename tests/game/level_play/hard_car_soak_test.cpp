@@ -83,7 +83,9 @@ TEST_P(HardCarSoak, KeepsDrivingAndTurningCleanly) {
     EXPECT_LT(longestStill, 3.0f) << run << ": stood for " << longestStill << " s";
     EXPECT_GE(t.Total(), 10) << run;
     EXPECT_EQ(t.Count(TurnQuality::Perfect), 0) << run;
-    if (!careless) {
+    if (difficulty == std::string("extreme")) {
+      EXPECT_EQ(t.Count(TurnQuality::TooLate), t.Total()) << run << ": every Extreme turn counts as too late";
+    } else if (!careless) {
       EXPECT_GE(t.Count(TurnQuality::Normal) * 10, t.Total() * 9) << run;
     }
   }

@@ -678,6 +678,13 @@ void GlRenderBackend::Impl::DrawTexts(const RenderFrame& frame, const GlCameraPl
                                       const CameraState& cam) {
   if (!PrepareAtlas()) return;
   Font& font = Font::Default();
+  // Characters new to the atlas first: adding one may grow it, which moves every glyph's place.
+  for (uint32_t c = step.first; c < step.first + step.count; ++c) {
+    const TextDraw& text = frame.texts[camPlan.texts[c]];
+    if (!text.label) continue;
+    for (const TextGlyph& g : text.label->Glyphs())
+      atlas.FindOrAdd(g.codepoint, font);
+  }
   sprites.clear();
   for (uint32_t c = step.first; c < step.first + step.count; ++c) {
     const TextDraw& text = frame.texts[camPlan.texts[c]];

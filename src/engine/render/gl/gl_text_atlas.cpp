@@ -26,6 +26,8 @@ std::vector<uint32_t> GlTextAtlas::Characters() {
 }
 
 bool GlTextAtlas::BuildDistanceField(const std::string& fontPath, int pixelsPerEm, int padding) {
+  this->pixelsPerEm = pixelsPerEm;
+  this->padding = padding;
   std::ifstream in(fontPath, std::ios::binary);
   if (!in) return false;
   std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -73,6 +75,9 @@ bool GlTextAtlas::BuildDistanceField(const std::string& fontPath, int pixelsPerE
   int atlasHeight = 1;
   while (atlasHeight < y + shelf + 1)
     atlasHeight *= 2;
+  shelfX = x;
+  shelfY = y;
+  shelfHeight = shelf;
 
   width = atlasWidth;
   height = atlasHeight;
@@ -118,10 +123,73 @@ const AtlasGlyph* GlTextAtlas::Find(uint32_t codepoint) const {
   return it == glyphs.end() ? nullptr : &it->second;
 }
 
+const AtlasGlyph* GlTextAtlas::FindOrAdd(uint32_t codepoint, const Font& font) {
+  auto it = glyphs.find(codepoint);
+  if (it != glyphs.end()) return &it->second;
+  if (!distanceField || unavailable.count(codepoint)) return Find(codepoint);
+  const Font& owner = font.FontFor(codepoint);
+  Font::DistanceField field;
+  if (owner.HasGlyph(codepoint)) field = owner.GlyphDistanceField(codepoint, pixelsPerEm, padding);
+  int x = 0, y = 0;
+  if (field.pixels.empty() || !Pack(field.width, field.height, x, y)) {
+    unavailable.insert(codepoint);
+    return Find(codepoint);
+  }
+  for (int row = 0; row < field.height; ++row) {
+    std::copy_n(field.pixels.begin() + static_cast<long>(row) * field.width, field.width,
+                pixels.begin() + static_cast<long>((y + row) * width + x));
+  }
+  const float perPixel = 1.0f / static_cast<float>(pixelsPerEm);
+  AtlasGlyph g;
+  g.u0 = static_cast<float>(x) / static_cast<float>(width);
+  g.v0 = static_cast<float>(y) / static_cast<float>(height);
+  g.u1 = static_cast<float>(x + field.width) / static_cast<float>(width);
+  g.v1 = static_cast<float>(y + field.height) / static_cast<float>(height);
+  g.box.x0 = static_cast<float>(field.xoff) * perPixel;
+  g.box.x1 = static_cast<float>(field.xoff + field.width) * perPixel;
+  g.box.y1 = static_cast<float>(-field.yoff) * perPixel;
+  g.box.y0 = static_cast<float>(-field.yoff - field.height) * perPixel;
+  uploaded = false;
+  return &(glyphs[codepoint] = g);
+}
+
+bool GlTextAtlas::Pack(int w, int h, int& x, int& y) {
+  if (w + 2 > width) return false;
+  if (shelfX + w + 1 > width) {
+    shelfX = 1;
+    shelfY += shelfHeight + 1;
+    shelfHeight = 0;
+  }
+  if (shelfY + h + 1 > height) {
+    // Twice as tall: the rows stay where they are, so only the glyphs' v coordinates change.
+    int grown = height;
+    while (shelfY + h + 1 > grown)
+      grown *= 2;
+    if (grown > 8192) return false;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(grown), 0);
+    const float ratio = static_cast<float>(height) / static_cast<float>(grown);
+    for (auto& [c, g] : glyphs) {
+      g.v0 *= ratio;
+      g.v1 *= ratio;
+    }
+    height = grown;
+  }
+  x = shelfX;
+  y = shelfY;
+  shelfX += w + 1;
+  shelfHeight = std::max(shelfHeight, h);
+  return true;
+}
+
 GLuint GlTextAtlas::Texture() {
+  if (texture && !uploaded) {
+    glDeleteTextures(1, &texture);
+    texture = 0;
+  }
   if (texture || glyphs.empty() || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
     return texture;
   }
+  uploaded = true;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

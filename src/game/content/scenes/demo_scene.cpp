@@ -34,6 +34,8 @@
 #include "engine/render/text_label.h"
 #include "game/content/art/police_light_bar.h"
 #include "game/content/scenes/screen_ui.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/ui/layout_manager.h"
 #include "game/ui/screen_layout.h"
 
@@ -166,8 +168,6 @@ class DemoStats : public Behaviour {
 class TapCounter : public Behaviour, public AnimationEventReceiver {
  public:
   TextLabel* label = nullptr;
-  AudioSource* sound = nullptr;
-  AudioClipPtr click;
   float flashUntil = -1;
   void OnTap() override { Count(); }
   bool OnAnimationEvent(const AnimationEvent& event) override {
@@ -191,15 +191,23 @@ class TapCounter : public Behaviour, public AnimationEventReceiver {
     if (label) label->SetText("Taps: " + std::to_string(taps));
     flashUntil = Time::GameTime() + 0.25f;
     if (auto* animator = GetGameObject()->GetComponent<Animator>()) animator->SetTrigger("ButtonClick");
-    if (sound && click) sound->PlayOneShot(click);
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlayButtonClick();
     Log::Info("demo: button tapped (" + std::to_string(taps) + ")");
+  }
+};
+
+/// Asks the sound manager for the demo's music when the scene starts.
+class DemoMusic : public Behaviour {
+ public:
+  AudioClipPtr music;
+  void Start() override {
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlayBackgroundMusic(music);
   }
 };
 
 /// Spins a coin in place; the player car collects it by driving through its trigger.
 class DemoCoin : public Behaviour {
  public:
-  AudioSource* sound = nullptr;
   TextLabel* label = nullptr;
   void Update() override { GetTransform().Rotate(Vec3(0, 180 * Time::DeltaTime(), 0), Space::World); }
   void OnTriggerEnter(Collider& other) override {
@@ -211,13 +219,13 @@ class DemoCoin : public Behaviour {
       DemoStats::instance->Report();
     }
     if (label) label->SetText("Coins " + std::to_string(collected));
-    if (sound) sound->PlayOneShot(SoundLibrary::Get("coin"), 0.8f);
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlaySingle(SoundLibrary::Get("coin"));
     Destroy(GetGameObject());
   }
 };
 
-Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, AudioSource* sound, TextLabel* label) {
-  return Prefab("Coin", [mesh, material, sound, label] {
+Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, TextLabel* label) {
+  return Prefab("Coin", [mesh, material, label] {
     GameObject* coin = GameObject::Create("Coin");
     coin->SetTag("Item");
     GameObject* model = GameObject::Create("Model", &coin->transform);
@@ -230,7 +238,6 @@ Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, AudioSource* sound, Te
     trigger->SetTappable(false);
     trigger->SetSize(Vec3(1.6f, 2, 1.6f));
     auto* behaviour = coin->AddComponent<DemoCoin>();
-    behaviour->sound = sound;
     behaviour->label = label;
     return coin;
   });
@@ -525,7 +532,7 @@ struct UiParts {
 /// The title at the top left, the coin count at the top, the mini map at the top right, the
 /// arrows at the bottom left, the tap button at the bottom right and the dialog in the middle;
 /// upright, the coin count goes under the title.
-UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound, Camera* miniMapCamera) {
+UiParts BuildUi(int uiObjects, bool dialog, Camera* miniMapCamera) {
   using O = ScreenUi::Orientation;
   using V = ScreenUi::Vertical;
   using H = ScreenUi::Horizontal;
@@ -572,8 +579,6 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound, Camera* miniMapC
   counter->SetSortingOrder(1);
   auto* tapper = button->AddComponent<TapCounter>();
   tapper->label = counter;
-  tapper->sound = sound;
-  tapper->click = SoundLibrary::Get("click");
   button->AddComponent<Animator>()->AddClip(AnimationClip("ButtonClick", 0.25f)
                                                 .ScaleBy(Vec3(0.85f, 0.85f, 1), Vec3::One(), Ease::OutBack)
                                                 .OnEnd("ButtonClickAnimationEnded"));
@@ -666,15 +671,11 @@ void BuildDemoCity(const DemoCityOptions& options) {
   Cars cars = BuildCars(town);
   GameObject* mainCamera = cars.camera;
 
-  GameObject* speaker = GameObject::Create("Music");
-  auto* music = speaker->AddComponent<AudioSource>();
-  music->SetClip(SoundLibrary::Get("menu_music"));
-  music->SetLoop(true);
-  music->SetVolume(0.6f);
-  music->SetPlayOnAwake(true);
-  auto* effects = speaker->AddComponent<AudioSource>();
+  // Music and effects go through the sound manager, which survives the change to the next demo.
+  if (!SoundManager::instance) CreateSoundManager();
+  GameObject::Create("Music")->AddComponent<DemoMusic>()->music = SoundLibrary::Get("menu_music");
 
-  UiParts ui = BuildUi(options.uiObjects, options.dialog, effects, miniMap);
+  UiParts ui = BuildUi(options.uiObjects, options.dialog, miniMap);
   if (options.dialog) {
     auto* blur = mainCamera->AddComponent<BlurEffect>();
     blur->iterations = 3;
@@ -694,7 +695,7 @@ void BuildDemoCity(const DemoCityOptions& options) {
         m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
         return m;
       }(),
-      effects, ui.coins);
+      ui.coins);
   director->AddComponent<DemoScript>();
 }
 

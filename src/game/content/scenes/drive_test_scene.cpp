@@ -27,6 +27,8 @@
 #include "game/content/templates/map_templates.h"
 #include "game/content/templates/police_car_template.h"
 #include "game/content/templates/turn_button_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
 #include "game/map/level_map.h"
@@ -197,6 +199,12 @@ void BuildDriveTest(Scene&) {
 
 }  // namespace
 
-void RegisterDriveTestScene(Engine& engine) { engine.RegisterScene("DriveTest", BuildDriveTest); }
+void RegisterDriveTestScene(Engine& engine) {
+  engine.RegisterScene("DriveTest", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildDriveTest(scene);
+  });
+}
 
 }  // namespace mr

@@ -18,6 +18,8 @@
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/content/templates/police_car_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_play/path_find_scene_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
@@ -94,6 +96,12 @@ void BuildPathFind(Scene&) {
 
 }  // namespace
 
-void RegisterPathFindScene(Engine& engine) { engine.RegisterScene("PathFind", BuildPathFind); }
+void RegisterPathFindScene(Engine& engine) {
+  engine.RegisterScene("PathFind", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildPathFind(scene);
+  });
+}
 
 }  // namespace mr

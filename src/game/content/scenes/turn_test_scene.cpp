@@ -20,6 +20,8 @@
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/turn_button_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_data/level_difficulty.h"
 #include "game/map/utility.h"
 #include "game/ui/screen_layout.h"
@@ -130,6 +132,12 @@ void BuildTurnTest(Scene&) {
 
 }  // namespace
 
-void RegisterTurnTestScene(Engine& engine) { engine.RegisterScene("TurnTest", BuildTurnTest); }
+void RegisterTurnTestScene(Engine& engine) {
+  engine.RegisterScene("TurnTest", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildTurnTest(scene);
+  });
+}
 
 }  // namespace mr

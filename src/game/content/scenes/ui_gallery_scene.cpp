@@ -6,8 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
-#include "engine/audio/sound_library.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -27,6 +25,7 @@
 #include "game/content/templates/ui_widgets.h"
 #include "game/core/game_manager.h"
 #include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/services/local_games_service_sdk.h"
 #include "game/ui/ad_card.h"
@@ -54,7 +53,7 @@ using H = ScreenUi::Horizontal;
 using LO = ui::LayoutOrientation;
 
 const char* const DIFFICULTIES[] = {"Easy", "Normal", "Hard", "Extreme"};
-const char* const DIALOG_MESSAGE = "Two police cars are a block behind you.\tTake the next turn and keep the gold?";
+const char* const DIALOG_MESSAGE = "Two police cars are a block behind you. \tTake the next turn and keep the gold?";
 const char* const TIP_MESSAGE = "Tap a turn button as your car nears a crossing: every turn is a drift.";
 
 /// Runs the gallery: reacts to its widgets and keeps the summary of what the player did.
@@ -357,23 +356,6 @@ void LayOut(const ScreenUi& ui, const GalleryParts& p, O o) {
   RowOf(ui, overlays, {p.actions[3], p.actions[4], p.actions[5]});
 }
 
-/// The UI sound: the click and the notices through one effect source, with the player's sound
-/// switch.
-std::shared_ptr<ui::UiSound> MakeUiSound() {
-  GameObject* speaker = GameObject::Create("UiSounds");
-  auto* source = speaker->AddComponent<AudioSource>();
-  Ref<AudioSource> channel(source);
-  auto sound = std::make_shared<ui::UiSound>();
-  sound->soundEffectOn = [] { return !GameManager::instance || GameManager::instance->gameSettings.soundEffectOn; };
-  sound->playSingle = [channel](const AudioClipPtr& clip) {
-    if (AudioSource* s = channel.Get()) s->PlayOneShot(clip);
-  };
-  sound->playButtonClick = [channel] {
-    if (AudioSource* s = channel.Get()) s->PlayOneShot(SoundLibrary::Get("click"));
-  };
-  return sound;
-}
-
 void BuildWorld() {
   DesertEnvironment::Create(24, 24);
   GameObject* cameraObject = GameObject::Create("MainCamera");
@@ -387,18 +369,22 @@ void BuildWorld() {
 }
 
 void BuildUiGallery(Scene&) {
+  // Started alone, the gallery brings the first scene's managers (they wake once the scene is
+  // built, so their blocker is taken from what was made).
+  UiWiring wiring;
   bool ownManagers = GameManager::instance == nullptr;
   if (ownManagers) {
     PersistentManagerOptions options;
     options.leaderboardDatabasePath = ":memory:";
-    CreatePersistentManagers(options);
+    wiring.inputBlocker = CreatePersistentManagers(options).gameManager->inputBlocker;
+  } else {
+    wiring.inputBlocker = GameManager::instance->inputBlocker;
+    if (!SoundManager::instance) CreateSoundManager();
   }
+  wiring.uiSound = SoundManager::UiSounds();
   BuildWorld();
 
   ScreenUi ui("UiGalleryScreen");
-  UiWiring wiring;
-  if (GameManager* game = GameManager::instance) wiring.inputBlocker = game->inputBlocker;
-  wiring.uiSound = MakeUiSound();
 
   GameObject* directorObject = GameObject::Create("UiGallery");
   auto* director = directorObject->AddComponent<GalleryDirector>();

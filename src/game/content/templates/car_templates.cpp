@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -81,8 +80,6 @@ Prefab PlayerCarTemplate(const char* name, PlayerCarLook look) {
     root->SetTag("Player");
     auto* controller = root->AddComponent<Controller>();
     BuildCar(*root, *controller, look);
-    auto* source = root->AddComponent<AudioSource>();
-    source->SetVolume(0.7f);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
     // The player's own dot on the mini map: bigger and brighter than the police marks.
     static MaterialPtr markMaterial = Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);

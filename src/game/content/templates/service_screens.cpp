@@ -8,10 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/screen_ui.h"
-#include "game/core/game_manager.h"
 #include "game/services/ad_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/ui/ad_banner.h"
@@ -42,7 +42,9 @@ GameObject* Holder(const std::string& name, Transform* parent) {
 GameObject* CreateShade(Transform* parent, const Color& color) {
   GameObject* holder = Holder("Backdrop", parent);
   GameObject* shade = UiPart("Shade", &holder->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("CardBackdrop", color), {0, 0, 0.3f});
+                             UiShapes::Tinted("CardBackdrop", color), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
   shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
   return holder;
 }
@@ -67,8 +69,8 @@ void DrawCreative(Transform* parent, float w, float h) {
     UiShapes s;
     s.RoundedRect({}, {w, h, 0}, 0.22f, Color::FromHex(0x2B2F55));
     s.RoundedRect({0, -h * 0.08f, 0}, {w, h * 0.84f, 0}, 0.22f, Color::FromHex(0x4A3C6B));
-    s.Disc({w * 0.22f, -h * 0.02f, 0}, h * 0.26f, Color::FromHex(0xFF9A3C), 36);
-    s.Disc({w * 0.22f, -h * 0.02f, 0}, h * 0.2f, Color::FromHex(0xFFC46B), 36);
+    s.Disc({w * 0.3f, h * 0.02f, 0}, h * 0.26f, Color::FromHex(0xFF9A3C), 36);
+    s.Disc({w * 0.3f, h * 0.02f, 0}, h * 0.2f, Color::FromHex(0xFFC46B), 36);
     s.Polygon({{-w / 2, -h / 2 + 0.2f, 0},
                {-w / 2, -h * 0.1f, 0},
                {-w * 0.1f, h * 0.02f, 0},
@@ -82,7 +84,7 @@ void DrawCreative(Transform* parent, float w, float h) {
               Color::FromHex(0xC48A4E));
     s.RoundedRect({0, -h / 2 + 0.1f, 0}, {w, 0.2f, 0}, 0.1f, Color::FromHex(0xC48A4E));
     // A tyre rolling over the dunes.
-    Vec3 c{-w * 0.22f, -h * 0.16f, 0};
+    Vec3 c{-w * 0.05f, -h * 0.2f, 0};
     s.Disc(c, h * 0.2f, Color::FromHex(0x1C1C22), 32);
     s.Arc(c, h * 0.2f, h * 0.15f, 0, 360, Color::FromHex(0x3A3A44), 32);
     s.Disc(c, h * 0.08f, Color::FromHex(0xB8BCC8), 20);
@@ -123,9 +125,9 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
   video->transform.SetLocalPosition({0, videoY, 0});
   DrawCreative(&video->transform, videoW, videoH);
   CreateText(&video->transform, "AdBrand", "SANDSTORM TYRES", UiStyle::HEADING, UiStyle::TEXT_LIGHT,
-             TextAnchor::MiddleLeft, {0.15f, videoH * 0.3f, 0});
+             TextAnchor::MiddleLeft, {-videoW / 2 + 0.4f, videoH * 0.3f, 0});
   CreateText(&video->transform, "AdTagline", "Grip for every dune", UiStyle::CAPTION, UiStyle::GOLD,
-             TextAnchor::MiddleLeft, {0.15f, videoH * 0.3f - 0.5f, 0});
+             TextAnchor::MiddleLeft, {-videoW / 2 + 0.42f, videoH * 0.3f - 0.5f, 0});
   // The countdown in the video's corner.
   GameObject* clock = Holder("AdCountdown", &video->transform);
   clock->transform.SetLocalPosition({videoW / 2 - 0.6f, -videoH / 2 + 0.6f, 0});
@@ -139,10 +141,11 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
                           }),
          UiShapes::Material(), {0, 0, 0.01f});
   card->countdownText = CreateText(&clock->transform, "AdCountdownText", "5", UiStyle::HEADING, UiStyle::TEXT_LIGHT);
+  card->countdownBadge = clock;
   // What the end of a rewarded video says, over the picture.
   GameObject* reward = Holder("AdRewardBadge", &video->transform);
   UiPart("AdRewardShade", &reward->transform, UiShapes::Panel(videoW, videoH, 0.22f),
-         UiShapes::Tinted("AdRewardShade", Color::FromHex(0x0A0C14, 0.55f)), {0, 0, 0.005f});
+         UiShapes::Tinted("AdRewardShade", Color::FromHex(0x0A0C14, 0.8f)), {0, 0, 0.005f});
   UiPart("AdRewardDisc", &reward->transform,
          UiShapes::Cached("rewardDisc", [] { return UiShapes().Disc({}, 0.5f, UiStyle::SUCCESS, 36).Build("Disc"); }),
          UiShapes::Material(), {0, 0.45f, 0}, {1.4f, 1.4f, 1});
@@ -161,13 +164,14 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
   card->progressWidth = videoW;
   card->statusText = CreateText(&box->transform, "AdStatus", "", UiStyle::BODY, UiStyle::TEXT_SOFT,
                                 TextAnchor::MiddleCenter, {0, barY - 0.5f, 0});
-  ButtonSpec close{"AdCloseButton", "Skip", ButtonLook::Primary, true, UiIcon::Close, 3.2f};
+  ButtonSpec close{"AdCloseButton", "Skip", ButtonLook::Primary, false, UiIcon::Close, 3.2f};
   ui::Button* button = CreateButton(&box->transform, close);
   button->GetTransform().SetLocalPosition({0, -h / 2 + pad + UiStyle::BUTTON_HEIGHT / 2, 0});
   card->closeButton = button;
   card->closeText = button->GetGameObject()->transform.Find("Label")->GetGameObject()->GetComponent<TextLabel>();
   CentreOverShade(ui, box, shade);
   content->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Card);
   return card;
 }
 
@@ -204,6 +208,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
     ui.Place(row, strip, 1, 0);
   }
   strip->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Banner);
   return banner;
 }
 
@@ -281,6 +286,7 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   screen->emptyText = empty;
   CentreOverShade(ui, board, shade);
   content->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Screen);
   return screen;
 }
 
@@ -297,9 +303,9 @@ class ServiceFaces : public Behaviour {
       ads->SetAdCard(adCard.Get());
       ads->SetBanner(banner.Get());
     }
-    GameManager* game = GameManager::instance;
-    GameServiceManager* service = game ? game->gameServiceManager.Get() : nullptr;
-    if (service) service->SetLeaderboardScreen(leaderboard.Get());
+    // The game manager finds its games service only when it first activates; the service is
+    // already there.
+    if (auto* service = FindObjectOfType<GameServiceManager>()) service->SetLeaderboardScreen(leaderboard.Get());
   }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/sound_manager.h"
 #include "game/ui/turn_button.h"
 
 namespace mr {
@@ -36,6 +37,7 @@ ui::TurnButton* CreateTurnButton(const std::string& name, Transform* parent, boo
   box->SetSize({1.8f, 1.8f, 0.2f});
   auto* button = root->AddComponent<ui::TurnButton>();
   button->buttonName = name;
+  button->uiSound = SoundManager::UiSounds();
   button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
   button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
   GameObject* face = UiPart("Face", &root->transform, MeshPrimitives::Disc(32),

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/screen_ui.h"
@@ -69,8 +70,12 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
 Animator* CreateBackdrop(GameObject* screen) {
   GameObject* fade = GameObject::Create("Fade", &screen->transform);
   fade->SetLayer(Layers::UI);
+  // Only just behind the card's plane: the camera sees in perspective, and a shade much further
+  // back would fall short of the screen's edges.
   GameObject* shade = UiPart("Shade", &fade->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.3f});
+                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
   shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
   shade->SetActive(false);
   auto* animator = fade->AddComponent<Animator>();
@@ -174,6 +179,9 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
   body->SetActive(false);
   CentreOverBackdrop(ui, card, dialog->dialogFade->GetGameObject());
+  // A modal dialog dims the whole screen, the banner's strip too.
+  ui.Layout()->respectScreenInsets = false;
+  SetDrawBand(screen, DrawBand::Dialog);
   return dialog;
 }
 
@@ -231,6 +239,7 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
     place->sizeCalculator = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
     place->preserveAspect = true;
   }
+  SetDrawBand(ui.Screen(), DrawBand::Notice);
   return box;
 }
 

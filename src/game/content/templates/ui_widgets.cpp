@@ -9,6 +9,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/ui/button.h"
@@ -78,6 +79,14 @@ void UiWiring::Wire(GameObject* root) const {
     if (inputBlocker) button->inputBlocker = inputBlocker;
     if (uiSound) button->uiSound = uiSound;
   }
+}
+
+void SetDrawBand(GameObject* root, DrawBand band) {
+  if (!root) return;
+  // Within a screen the orders run from 0 (panels) to a few (texts); ten apart keeps them apart.
+  int lift = static_cast<int>(band) * 10;
+  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) r->SetSortingOrder(r->SortingOrder() + lift);
+  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true)) t->SetSortingOrder(t->SortingOrder() + lift);
 }
 
 void AddButtonClickClip(Animator& animator) {

@@ -81,6 +81,13 @@ GameObject* CreateIcon(Transform* parent, const std::string& name, UiIcon icon, 
 /// A dark pill with an icon and a count ("1,250"); returns the count's label.
 TextLabel* CreateCounter(Transform* parent, const std::string& name, UiIcon icon, const std::string& count);
 
+/// Draw-order bands of the screens over the scene's UI: within the UI camera's picture a higher
+/// band draws over a lower one whatever the depths (texts of one screen never show through the
+/// card of the screen over it).
+enum class DrawBand { Hud = 0, Banner = 1, Dialog = 2, Notice = 3, Screen = 4, Card = 5 };
+/// Lifts every renderer and text below root into the band (their order within it stays).
+void SetDrawBand(GameObject* root, DrawBand band);
+
 /// The clip every button plays when tapped ("ButtonClick": a quick press in, on the real clock).
 void AddButtonClickClip(Animator& animator);
 
