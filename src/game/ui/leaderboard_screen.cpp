@@ -11,6 +11,12 @@ namespace mr::ui {
 
 void LeaderboardScreen::Awake() {
   if (GameObject* p = panel.Get()) p->SetActive(false);
+  for (LeaderboardRowView& view : rowViews) {
+    const Ref<TextLabel>* labels[4] = {&view.rank, &view.player, &view.score, &view.date};
+    for (int i = 0; i < 4; ++i) {
+      if (TextLabel* l = labels[i]->Get()) view.colors[i] = l->GetColor();
+    }
+  }
   Ref<LeaderboardScreen> self(this);
   if (Button* close = closeButton.Get()) {
     close->callback = [self] {
@@ -79,6 +85,10 @@ void LeaderboardScreen::ShowPage(size_t index) {
     if (TextLabel* l = view.score.Get()) l->SetText(Format::N0(static_cast<double>(entry.score)));
     if (TextLabel* l = view.date.Get()) l->SetText(entry.date);
     if (GameObject* h = view.highlight.Get()) h->SetActive(entry.isPlayerBest);
+    const Ref<TextLabel>* labels[4] = {&view.rank, &view.player, &view.score, &view.date};
+    for (int k = 0; k < 4; ++k) {
+      if (TextLabel* l = labels[k]->Get()) l->SetColor(entry.isPlayerBest ? bestTextColor : view.colors[k]);
+    }
   }
 }
 

@@ -270,10 +270,10 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
     view.row = row;
     view.highlight = highlight;
     view.rank =
-        CreateText(&row->transform, "Rank", "", UiStyle::BODY, UiStyle::GOLD, TextAnchor::MiddleCenter, {rankX, 0, 0});
+        CreateText(&row->transform, "Rank", "", UiStyle::LABEL, UiStyle::GOLD, TextAnchor::MiddleCenter, {rankX, 0, 0});
     view.player =
-        CreateText(&row->transform, "Player", "", UiStyle::BODY, text, TextAnchor::MiddleLeft, {playerX, 0, 0});
-    view.score = CreateText(&row->transform, "Score", "", UiStyle::BODY, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
+        CreateText(&row->transform, "Player", "", UiStyle::LABEL, text, TextAnchor::MiddleLeft, {playerX, 0, 0});
+    view.score = CreateText(&row->transform, "Score", "", UiStyle::LABEL, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
     view.date = CreateText(&row->transform, "Date", "", UiStyle::CAPTION, UiStyle::TEXT_MUTED, TextAnchor::MiddleLeft,
                            {dateX, 0, 0});
     screen->rowViews.push_back(view);
@@ -284,6 +284,7 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   empty->SetWrapWidth(w - 2 * pad - 1);
   empty->SetAlignment(TextAlignment::Center);
   screen->emptyText = empty;
+  screen->bestTextColor = UiStyle::TEXT_DARK;
   CentreOverShade(ui, board, shade);
   content->SetActive(false);
   SetDrawBand(ui.Screen(), DrawBand::Screen);
