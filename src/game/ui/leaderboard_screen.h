@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -62,6 +63,9 @@ class LeaderboardScreen : public Behaviour {
   Ref<TextLabel> subtitleText;
   Ref<TextLabel> emptyText;
   std::vector<LeaderboardRowView> rowViews;
+  /// Fixed labels (headers, tabs) and the keys of their words, looked up each time the screen
+  /// opens; a label keeps its own words where there is no table.
+  std::vector<std::pair<Ref<TextLabel>, std::string>> localizedLabels;
   /// The texts of the highlighted row.
   Color bestTextColor = Color::Black();
   /// One tab per page slot, in page order; hidden when only one page is shown.

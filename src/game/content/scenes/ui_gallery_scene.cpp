@@ -1,5 +1,6 @@
 #include "game/content/scenes/ui_gallery_scene.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/material.h"
@@ -34,6 +36,7 @@
 #include "game/ui/dialog_box.h"
 #include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_manager.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/layout_object.h"
 #include "game/ui/linear_layout.h"
 #include "game/ui/radio_button.h"
@@ -376,6 +379,7 @@ void BuildUiGallery(Scene&) {
   if (ownManagers) {
     PersistentManagerOptions options;
     options.leaderboardDatabasePath = ":memory:";
+    options.language = LaunchOptions::Get("language");
     wiring.inputBlocker = CreatePersistentManagers(options).gameManager->inputBlocker;
   } else {
     wiring.inputBlocker = GameManager::instance->inputBlocker;
@@ -467,6 +471,12 @@ void BuildUiGallery(Scene&) {
         if (GalleryDirector* d = g.Get()) d->DifficultyChosen(n);
       };
       chips.push_back(r);
+    }
+    // The difficulty's word in the player's language (the button keeps its name).
+    std::string key = std::string("difficulty.") + name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (TextLabel* label : chip->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
+      label->GetGameObject()->AddComponent<LocalizedText>()->key = key;
     }
     parts.chips.push_back(chip->GetGameObject());
   }

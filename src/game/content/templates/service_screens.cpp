@@ -1,5 +1,6 @@
 #include "game/content/templates/service_screens.h"
 
+#include <cctype>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -250,11 +251,20 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   const float rankX = -w / 2 + pad + 0.35f, playerX = -w / 2 + pad + 0.9f, scoreX = 1.75f, dateX = 2.2f;
   const Color head = UiStyle::TEXT_MUTED;
   CreateText(&board->transform, "HeaderRank", "#", UiStyle::CAPTION, head, TextAnchor::MiddleCenter, {rankX, y, 0});
-  CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head, TextAnchor::MiddleLeft,
+  TextLabel* playerHead = CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head, TextAnchor::MiddleLeft,
              {playerX, y, 0});
-  CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head, TextAnchor::MiddleRight,
+  TextLabel* scoreHead = CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head, TextAnchor::MiddleRight,
              {scoreX, y, 0});
-  CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head, TextAnchor::MiddleLeft, {dateX, y, 0});
+  TextLabel* dateHead = CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head, TextAnchor::MiddleLeft, {dateX, y, 0});
+  screen->localizedLabels = {{playerHead, "leaderboard.player"}, {scoreHead, "leaderboard.score"},
+                             {dateHead, "leaderboard.date"}};
+  for (ui::RadioButton* tab : tabs) {
+    std::string key = "difficulty." + tab->buttonName;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (TextLabel* label : tab->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
+      screen->localizedLabels.emplace_back(label, key);
+    }
+  }
   y -= 0.21f + 0.05f + rowH / 2;
   const float listTop = y + rowH / 2;
   MeshPtr band = UiShapes::Panel(w - 2 * pad + 0.2f, rowH - 0.04f, 0.12f);
