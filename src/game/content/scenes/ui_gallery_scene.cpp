@@ -36,9 +36,9 @@
 #include "game/ui/dialog_box.h"
 #include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_manager.h"
-#include "game/ui/localized_text.h"
 #include "game/ui/layout_object.h"
 #include "game/ui/linear_layout.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/radio_button.h"
 #include "game/ui/ripple_effect.h"
 #include "game/ui/screen_layout.h"
@@ -209,11 +209,13 @@ class GalleryDirector : public Behaviour {
     ui::Toast::ShowToast("Reward earned: one more run", ui::Toast::TOAST_LONG_DISPLAY);
   }
 
+  /// Three notices in a row, each posted while the one before still shows, so that each waits
+  /// its turn (toasts posted together would collapse to the newest).
   Routine ToastQueue() {
     ui::Toast::ShowToast("+50 coins", ui::Toast::TOAST_NORMAL_DISPLAY);
-    co_await WaitRealSeconds{0.4f};
+    co_await WaitRealSeconds{0.9f};
     ui::Toast::ShowToast("Gold bar found: +250", ui::Toast::TOAST_NORMAL_DISPLAY);
-    co_await WaitRealSeconds{0.4f};
+    co_await WaitRealSeconds{1.5f};
     ui::Toast::ShowToast("The key! The end point is open", ui::Toast::TOAST_LONG_DISPLAY);
   }
 
@@ -474,7 +476,8 @@ void BuildUiGallery(Scene&) {
     }
     // The difficulty's word in the player's language (the button keeps its name).
     std::string key = std::string("difficulty.") + name;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : key)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (TextLabel* label : chip->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
       label->GetGameObject()->AddComponent<LocalizedText>()->key = key;
     }

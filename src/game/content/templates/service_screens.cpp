@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -251,16 +252,18 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   const float rankX = -w / 2 + pad + 0.35f, playerX = -w / 2 + pad + 0.9f, scoreX = 1.75f, dateX = 2.2f;
   const Color head = UiStyle::TEXT_MUTED;
   CreateText(&board->transform, "HeaderRank", "#", UiStyle::CAPTION, head, TextAnchor::MiddleCenter, {rankX, y, 0});
-  TextLabel* playerHead = CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head, TextAnchor::MiddleLeft,
-             {playerX, y, 0});
-  TextLabel* scoreHead = CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head, TextAnchor::MiddleRight,
-             {scoreX, y, 0});
-  TextLabel* dateHead = CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head, TextAnchor::MiddleLeft, {dateX, y, 0});
-  screen->localizedLabels = {{playerHead, "leaderboard.player"}, {scoreHead, "leaderboard.score"},
-                             {dateHead, "leaderboard.date"}};
+  TextLabel* playerHead = CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head,
+                                     TextAnchor::MiddleLeft, {playerX, y, 0});
+  TextLabel* scoreHead = CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head,
+                                    TextAnchor::MiddleRight, {scoreX, y, 0});
+  TextLabel* dateHead = CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head,
+                                   TextAnchor::MiddleLeft, {dateX, y, 0});
+  screen->localizedLabels = {
+      {playerHead, "leaderboard.player"}, {scoreHead, "leaderboard.score"}, {dateHead, "leaderboard.date"}};
   for (ui::RadioButton* tab : tabs) {
     std::string key = "difficulty." + tab->buttonName;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : key)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (TextLabel* label : tab->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
       screen->localizedLabels.emplace_back(label, key);
     }
@@ -283,7 +286,8 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
         CreateText(&row->transform, "Rank", "", UiStyle::LABEL, UiStyle::GOLD, TextAnchor::MiddleCenter, {rankX, 0, 0});
     view.player =
         CreateText(&row->transform, "Player", "", UiStyle::LABEL, text, TextAnchor::MiddleLeft, {playerX, 0, 0});
-    view.score = CreateText(&row->transform, "Score", "", UiStyle::LABEL, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
+    view.score =
+        CreateText(&row->transform, "Score", "", UiStyle::LABEL, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
     view.date = CreateText(&row->transform, "Date", "", UiStyle::CAPTION, UiStyle::TEXT_MUTED, TextAnchor::MiddleLeft,
                            {dateX, 0, 0});
     screen->rowViews.push_back(view);
@@ -323,6 +327,9 @@ class ServiceFaces : public Behaviour {
 }  // namespace
 
 ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) {
+  // The faces wake once every field is set, also when made outside a scene's build.
+  Engine& engine = Engine::Current();
+  engine.BeginHeldBuild();
   ServiceScreens screens;
   screens.banner = CreateBanner(ui);
   screens.leaderboard = CreateLeaderboardScreen(ui);
@@ -335,6 +342,7 @@ ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) 
   faces->adCard = screens.adCard;
   faces->banner = screens.banner;
   faces->leaderboard = screens.leaderboard;
+  engine.EndHeldBuild();
   return screens;
 }
 
