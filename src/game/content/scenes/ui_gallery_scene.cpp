@@ -57,7 +57,7 @@ using LO = ui::LayoutOrientation;
 
 const char* const DIFFICULTIES[] = {"Easy", "Normal", "Hard", "Extreme"};
 const char* const DIALOG_MESSAGE = "Two police cars are a block behind you. \tTake the next turn and keep the gold?";
-const char* const TIP_MESSAGE = "Tap a turn button as your car nears a crossing: every turn is a drift.";
+const char* const TIP_MESSAGE = "Tap a turn button as your car nears a crossing.";
 
 /// Runs the gallery: reacts to its widgets and keeps the summary of what the player did.
 class GalleryDirector : public Behaviour {
@@ -369,7 +369,8 @@ void BuildWorld() {
   DesertEnvironment::SetUpWorldCamera(*camera);
   camera->SetFieldOfView(50);
   cameraObject->transform.SetPosition({4.5f, 2.6f, -6.5f});
-  cameraObject->transform.LookAt({0, 0.6f, 2});
+  // Aimed above the car, so that it stands in the lower part of the picture, under the cards.
+  cameraObject->transform.LookAt({-1.6f, 2.4f, 2});
   Instantiate(TurnTestCarTemplate());
 }
 
@@ -403,21 +404,13 @@ void BuildUiGallery(Scene&) {
   };
 
   GalleryParts parts;
+  // The title on an ink pill like the counters', so that it reads over a bright sky.
   parts.title = ui.Object("GalleryTitle");
-  // Texts start at the object's left edge, anchored at their middle: a layout measures a text
-  // round its own position.
-  for (TextLabel* t : {CreateText(&parts.title->transform, "Title", "UI Gallery", UiStyle::TITLE, UiStyle::TEXT_LIGHT,
-                                  TextAnchor::MiddleCenter, {0, 0.22f, 0}),
-                       CreateText(&parts.title->transform, "Subtitle", "Every widget of Mirage Run", UiStyle::CAPTION,
-                                  UiStyle::GOLD, TextAnchor::MiddleCenter, {0.02f, -0.36f, 0})}) {
-    t->GetTransform().SetLocalPosition(t->GetTransform().LocalPosition() + Vec3(t->RenderedWidth() / 2, 0, 0));
-  }
-  // The two lines start together, the block centred on the object.
-  float titleWidth =
-      std::max(MeasureText("UI Gallery", UiStyle::TITLE), MeasureText("Every widget of Mirage Run", UiStyle::CAPTION));
-  for (Transform* line : parts.title->transform.Children()) {
-    line->SetLocalPosition(line->LocalPosition() - Vec3(titleWidth / 2, 0, 0));
-  }
+  TextLabel* title =
+      CreateText(&parts.title->transform, "Title", "UI Gallery", UiStyle::HEADING * 1.15f, UiStyle::TEXT_LIGHT);
+  float titleWidth = title->RenderedWidth() + 0.9f;
+  UiPart("TitleShadow", &parts.title->transform, UiShapes::Panel(titleWidth, 0.84f, 0.42f),
+         UiShapes::Tinted("CounterPill", UiStyle::INK), {0, 0, 0.04f});
   for (auto [icon, name, count] : {std::tuple{UiIcon::Coin, "Coins", "1,250"},
                                    std::tuple{UiIcon::GoldBar, "Gold", "12"}, std::tuple{UiIcon::Key, "Keys", "1"}}) {
     parts.counters.push_back(CreateCounter(&ui.Screen()->transform, std::string(name) + "Counter", icon, count)

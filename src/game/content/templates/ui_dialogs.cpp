@@ -193,7 +193,7 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   sound->SetClip(SoundLibrary::Get("toast"));
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
-  GameObject* background = CreateStretchPanel(&body->transform, "ToastBG", UiStyle::INK, 0.5f);
+  GameObject* background = CreateStretchPanel(&body->transform, "ToastBG", UiStyle::INK.WithAlpha(1), 0.5f);
   background->transform.SetLocalScale({8, 1, 1});
   // A soft shadow that follows the panel's size, shown only while a toast is up.
   GameObject* glow = CreateStretchPanel(&root->transform, "ToastShadow", UiStyle::SHADOW, 0.55f);
@@ -212,6 +212,7 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   AddPopClips(*root->AddComponent<Animator>(), "Body", "AnimationStarted", "AnimationEnded", false);
   for (O o : {O::Landscape, O::Portrait})
     ui.Place(ui.Group(o, V::bottom, H::center), root, 1, 24);
+  SetDrawBand(ui.Screen(), DrawBand::Notice);
   return toast;
 }
 
@@ -222,7 +223,8 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
   GameObject* background = CreateStretchPanel(&body->transform, "TipBG", UiStyle::SAND, UiStyle::PANEL_RADIUS);
-  background->transform.SetLocalScale({9, 1.24f, 1});
+  // Sized for a line or two until the first message sizes it (the layout measures it so).
+  background->transform.SetLocalScale({8.9f, 1.2f, 1});
   TextLabel* text = CreateText(&body->transform, "TipText", "", UiStyle::BODY, UiStyle::TEXT_DARK);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
@@ -235,7 +237,8 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   body->SetActive(false);
   AddPopClips(*root->AddComponent<Animator>(), "Body", "AnimationStarted", "AnimationEnded", false);
   for (O o : {O::Landscape, O::Portrait}) {
-    ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, 0);
+    // Room above it for a second line of message, which makes the panel taller both ways.
+    ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, ScreenUi::EDGE_GAP);
     place->sizeCalculator = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
     place->preserveAspect = true;
   }
