@@ -68,15 +68,8 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
 
 /// The dimmed backdrop: fades in and out with the dialog and takes every tap that misses it.
 Animator* CreateBackdrop(GameObject* screen) {
-  GameObject* fade = GameObject::Create("Fade", &screen->transform);
-  fade->SetLayer(Layers::UI);
-  // Only just behind the card's plane: the camera sees in perspective, and a shade much further
-  // back would fall short of the screen's edges.
-  GameObject* shade = UiPart("Shade", &fade->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.01f});
-  // Under everything else of its screen, whatever the depths.
-  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
-  shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
+  GameObject* fade = CreateShade(&screen->transform, "Fade", UiStyle::BACKDROP);
+  GameObject* shade = fade->transform.Find("Shade")->GetGameObject();
   shade->SetActive(false);
   auto* animator = fade->AddComponent<Animator>();
   float alpha = UiStyle::BACKDROP.a;
@@ -90,8 +83,22 @@ Animator* CreateBackdrop(GameObject* screen) {
   return animator;
 }
 
-/// Lays `card` out in the middle of the screen over `backdrop`, both ways up.
-void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdrop) {
+}  // namespace
+
+GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color) {
+  GameObject* holder = GameObject::Create(name, parent);
+  holder->SetLayer(Layers::UI);
+  // Only just behind the screen's plane: the camera sees in perspective, and a shade much further
+  // back would fall short of the screen's edges.
+  GameObject* shade =
+      UiPart("Shade", &holder->transform, MeshPrimitives::Quad(), UiShapes::Tinted(name, color), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
+  shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
+  return holder;
+}
+
+void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
   for (O o : {O::Landscape, O::Portrait}) {
     ui::LayoutManager* root = ui.Root(o, V::center);
     auto* cover = GameObject::Create("Cover", &root->GetTransform())->AddComponent<ui::LinearLayout>();
@@ -100,12 +107,10 @@ void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdr
     cover->layoutHeight = ui::LayoutSize::matchParent;
     cover->horizontalAlign = H::center;
     cover->verticalAlign = V::center;
-    cover->backgroundObject = backdrop;
+    cover->backgroundObject = shade;
     ui.Place(cover, card, 1, ScreenUi::EDGE_GAP)->preserveAspect = true;
   }
 }
-
-}  // namespace
 
 ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);
@@ -178,7 +183,7 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   }
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
   body->SetActive(false);
-  CentreOverBackdrop(ui, card, dialog->dialogFade->GetGameObject());
+  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
   // A modal dialog dims the whole screen, the banner's strip too.
   ui.Layout()->respectScreenInsets = false;
   SetDrawBand(screen, DrawBand::Dialog);

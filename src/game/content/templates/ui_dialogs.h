@@ -38,6 +38,12 @@ struct DialogSpec {
   int messageLines = 3;
 };
 
+/// A full-screen shade: the holder (what a layout stretches over the screen) with a dark quad
+/// that darkens what is behind and takes every tap that misses what stands on it.
+GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color);
+/// Lays card out in the middle of ui's screen over shade, both ways up, keeping its proportions.
+void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade);
+
 /// A dialog card (title, message, a row of buttons) over a dimmed backdrop that blocks taps to
 /// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume
 /// clips.
