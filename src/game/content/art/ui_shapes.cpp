@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -143,8 +144,16 @@ MaterialPtr UiShapes::Material() {
 }
 
 MaterialPtr UiShapes::Tinted(const std::string& name, const Color& color) {
-  MaterialPtr m = mr::Material::Create(name, color, Shader::Unlit);
-  m->SetBlendMode(BlendMode::Fade);
+  // One material per name and colour for the run: renderers that share it batch into one draw,
+  // and a widget that recolours its part gets the renderer's own instance.
+  static std::map<std::string, MaterialPtr> shared;
+  char rgba[40];
+  std::snprintf(rgba, sizeof rgba, "|%.4f|%.4f|%.4f|%.4f", color.r, color.g, color.b, color.a);
+  MaterialPtr& m = shared[name + rgba];
+  if (!m) {
+    m = mr::Material::Create(name, color, Shader::Unlit);
+    m->SetBlendMode(BlendMode::Fade);
+  }
   return m;
 }
 

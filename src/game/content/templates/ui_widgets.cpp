@@ -103,13 +103,11 @@ void AddButtonClickClip(Animator& animator) {
 }
 
 float MeasureText(const std::string& text, float size) {
-  GameObject* probe = GameObject::Create("Probe");
-  auto* label = probe->AddComponent<TextLabel>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  float width = label->RenderedWidth();
-  Destroy(probe);
-  return width;
+  // A label of no object: the text is laid out from the font's metrics alone.
+  TextLabel probe;
+  probe.SetText(text);
+  probe.SetFontSize(size);
+  return probe.RenderedWidth();
 }
 
 TextLabel* CreateText(Transform* parent, const std::string& name, const std::string& text, float size,
