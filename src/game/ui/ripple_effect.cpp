@@ -20,8 +20,9 @@ void RippleEffect::LateUpdate() {
 
 Routine RippleEffect::Ripple(Vec3 fromScale, Vec3 toScale, Color fromColor, Color toColor, float duration) {
   MaterialPtr material;
-  if (auto* renderer = GetGameObject()->GetComponent<Renderer>())
+  if (auto* renderer = GetGameObject()->GetComponent<Renderer>()) {
     material = Utility::FindMaterial(*renderer, "RippleEffect");
+  }
   float start = Time::GameTime();
   co_await NextFrame{};
   while (true) {

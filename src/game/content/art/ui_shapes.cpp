@@ -44,8 +44,9 @@ UiShapes& UiShapes::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const 
 }
 
 UiShapes& UiShapes::Polygon(const std::vector<Vec3>& points, const Color& color) {
-  for (size_t i = 1; i + 1 < points.size(); ++i)
+  for (size_t i = 1; i + 1 < points.size(); ++i) {
     Triangle(points[0], points[i], points[i + 1], color);
+  }
   return *this;
 }
 
