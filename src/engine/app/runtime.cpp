@@ -142,7 +142,10 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
     WatchedFrame(engine, watchdog, input, dt);
-    if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
+    // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
+    // of frames count too.
+    bool due = engine.GameTime() + 1e-4 >= options.screenshotAt || engine.UnscaledTime() + 1e-4 >= options.screenshotAt;
+    if (!options.screenshot.empty() && due) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();

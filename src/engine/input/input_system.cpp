@@ -113,6 +113,8 @@ void InputSystem::InjectKeyPress(Key key) {
 
 void InputSystem::InjectBack() { Queue({EventKind::Back, 0, 0, Key::Unknown, 0}); }
 
+GameObject* InputSystem::PressedObject() const { return pointerHeld ? pressedObject.Get() : nullptr; }
+
 bool InputSystem::KeyHeld(Key key) const {
   auto i = static_cast<size_t>(key);
   return i < KEY_COUNT && held[i];

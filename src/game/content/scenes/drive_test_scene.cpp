@@ -117,11 +117,11 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
   using H = ScreenUi::Horizontal;
 
   Ref<DriveTestSceneManager> scene(&manager);
-  TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
+  ui::TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
   left->callback = [scene] {
     if (scene) scene->LeftTurnClicked();
   };
-  TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
+  ui::TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
   right->callback = [scene] {
     if (scene) scene->RightTurnClicked();
   };
@@ -136,7 +136,7 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
   manager.steeringWheel = wheel;
 
   GameObject* hint = ui.Hint(IsHardHandling(manager.difficulty) ? "\u2190 \u2192  time your tap at the crossing"
-                                                               : "\u2190 \u2192  turn inside the yellow zone",
+                                                                : "\u2190 \u2192  turn inside the yellow zone",
                              0.34f);
   MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
 
