@@ -107,6 +107,8 @@ void InputSystem::InjectKeyPress(Key key) {
 
 void InputSystem::InjectBack() { Queue({EventKind::Back, 0, 0, Key::Unknown, 0}); }
 
+GameObject* InputSystem::PressedObject() const { return pointerHeld ? pressedObject.Get() : nullptr; }
+
 bool InputSystem::KeyHeld(Key key) const {
   auto i = static_cast<size_t>(key);
   return i < KEY_COUNT && held[i];
@@ -128,9 +130,11 @@ void InputSystem::BeforeUpdate() {
   down.fill(false);
   up.fill(false);
   std::vector<InputEvent> now, later;
-  for (const InputEvent& e : queue) (e.frame <= frameCounter ? now : later).push_back(e);
+  for (const InputEvent& e : queue)
+    (e.frame <= frameCounter ? now : later).push_back(e);
   queue.swap(later);
-  for (const InputEvent& e : now) Deliver(e);
+  for (const InputEvent& e : now)
+    Deliver(e);
 }
 
 void InputSystem::SceneChanged() { pressedObject.Reset(); }
@@ -179,7 +183,8 @@ void InputSystem::Deliver(const InputEvent& e) {
 void InputSystem::DeliverTap(GameObject* object) {
   ++taps;
   std::vector<Ref<Behaviour>> targets;
-  for (Behaviour* b : object->GetComponents<Behaviour>()) targets.emplace_back(b);
+  for (Behaviour* b : object->GetComponents<Behaviour>())
+    targets.emplace_back(b);
   Engine* engine = Engine::CurrentOrNull();
   for (auto& ref : targets) {
     Behaviour* b = ref.Get();

@@ -73,6 +73,8 @@ class InputSystem : public EngineSystem {
   bool KeyUp(Key key) const;
   bool BackPressed() const { return backPressed; }
 
+  /// The object the held pointer went down on (a tap on it is under way); nullptr when none.
+  GameObject* PressedObject() const;
   /// The front-most tappable object under a screen point; object is nullptr when none.
   PointerHit Pick(const Vec3& screenPoint) const;
   /// Taps delivered since start-up.

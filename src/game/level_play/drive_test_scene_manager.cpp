@@ -71,10 +71,10 @@ void DriveTestSceneManager::Update() {
   if (throttleGiven && currStartSec > 0) UpdateLevelStartSec();
 
   if (Input::GetKeyDown(Key::Left)) {
-    if (TurnButton* button = leftTurnButton.Get()) button->OnTap();
+    if (ui::TurnButton* button = leftTurnButton.Get()) button->OnTap();
   }
   if (Input::GetKeyDown(Key::Right)) {
-    if (TurnButton* button = rightTurnButton.Get()) button->OnTap();
+    if (ui::TurnButton* button = rightTurnButton.Get()) button->OnTap();
   }
   if (autoTurn) AutoTurn();
   if (playerCar->isCaught && !reportedCaught) {
@@ -96,7 +96,7 @@ void DriveTestSceneManager::AutoTurn() {
   // Standing at a wall, or near the zone's centre: take an open side.
   if (car->throttle > 0 && car->GetDistanceToTurnZone(car->movingDirection) > AUTO_TURN_DISTANCE) return;
   bool takeLeft = left && (!right || Random::Range(0, 2) == 0);
-  TurnButton* button = takeLeft ? leftTurnButton.Get() : rightTurnButton.Get();
+  ui::TurnButton* button = takeLeft ? leftTurnButton.Get() : rightTurnButton.Get();
   if (button) button->OnTap();
 }
 

@@ -44,7 +44,7 @@ void HardCarAutoTurn::TapOpenSide(PlayerCarController_Hard& car, LevelSceneContr
   bool right = block && block->CanMove(CarController::GetClampedDirAfterTurn(heading, 90));
   if ((!left && !right) || (anySideChance > 0 && Random::Range(0.0f, 1.0f) < anySideChance)) left = right = true;
   bool takeLeft = left && (!right || Random::Range(0, 2) == 0);
-  if (TurnButton* button = takeLeft ? scene.leftTurnButton.Get() : scene.rightTurnButton.Get()) button->OnTap();
+  if (ui::TurnButton* button = takeLeft ? scene.leftTurnButton.Get() : scene.rightTurnButton.Get()) button->OnTap();
 }
 
 }  // namespace mr

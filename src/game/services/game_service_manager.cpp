@@ -35,6 +35,10 @@ void GameServiceManager::Awake() {
   sdk = std::make_shared<LocalGamesServiceSdk>(path, std::move(boards));
 }
 
+void GameServiceManager::SetLeaderboardScreen(ui::LeaderboardScreen* screen) {
+  if (auto* local = dynamic_cast<LocalGamesServiceSdk*>(sdk.get())) local->SetScreen(screen);
+}
+
 void GameServiceManager::Update() {
   if (sdk) sdk->DispatchCallbacks();
 }

@@ -6,13 +6,45 @@
 #include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "game/ui/leaderboard_screen.h"
 
 namespace mr {
 
 LocalGamesServiceSdk::LocalGamesServiceSdk(std::string path, std::vector<LeaderboardDefinition> boards)
     : databasePath(std::move(path)), leaderboards(std::move(boards)) {}
 
-LocalGamesServiceSdk::~LocalGamesServiceSdk() = default;
+LocalGamesServiceSdk::~LocalGamesServiceSdk() {
+  if (ui::LeaderboardScreen* face = screen.Get()) face->Closed.Unsubscribe(closedToken);
+}
+
+void LocalGamesServiceSdk::SetScreen(ui::LeaderboardScreen* face) {
+  if (ui::LeaderboardScreen* old = screen.Get()) old->Closed.Unsubscribe(closedToken);
+  screen = face;
+  if (face) closedToken = face->Closed.Subscribe(face, [this] { CloseScreen(); });
+}
+
+ui::LeaderboardPage LocalGamesServiceSdk::LoadPage(const LeaderboardDefinition& board) {
+  ui::LeaderboardPage page;
+  page.id = board.id;
+  page.title = board.title;
+  bool bestMarked = false;
+  for (const LeaderboardEntry& entry : LoadScores(board.id, SCREEN_ROWS)) {
+    ui::LeaderboardRow row;
+    row.rank = entry.rank;
+    row.player = entry.player;
+    row.score = entry.score;
+    std::time_t when = static_cast<std::time_t>(entry.reportedAt);
+    std::tm utc{};
+    char date[16] = "";
+    if (gmtime_r(&when, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+    row.date = date;
+    // Scores come highest first: the first of the local player's is their best.
+    row.isPlayerBest = !bestMarked && entry.player == playerName;
+    bestMarked = bestMarked || row.isPlayerBest;
+    page.rows.push_back(row);
+  }
+  return page;
+}
 
 void LocalGamesServiceSdk::Initialize(const GamesClientConfiguration& /*configuration*/) {
   if (initialized) return;
@@ -86,10 +118,25 @@ bool LocalGamesServiceSdk::IsKnownLeaderboard(const std::string& id) const {
 void LocalGamesServiceSdk::OpenScreen(const std::string& leaderboardId) {
   screenOpen = true;
   screenLeaderboard = leaderboardId;
+  if (ui::LeaderboardScreen* face = screen.Get()) {
+    std::vector<ui::LeaderboardPage> pages;
+    size_t index = 0;
+    for (const LeaderboardDefinition& board : leaderboards) {
+      if (board.id.empty()) continue;
+      if (leaderboardId.empty() || board.id == leaderboardId) pages.push_back(LoadPage(board));
+    }
+    if (leaderboardId.empty()) index = lastPage < pages.size() ? lastPage : 0;
+    face->Open(std::move(pages), index);
+  }
   ScreenOpened.Invoke(leaderboardId);
 }
 
 void LocalGamesServiceSdk::CloseScreen() {
+  ui::LeaderboardScreen* face = screen.Get();
+  if (face && face->IsOpen()) {
+    if (screenOpen && screenLeaderboard.empty()) lastPage = face->CurrentPage();
+    face->Close();
+  }
   screenOpen = false;
   screenLeaderboard.clear();
 }

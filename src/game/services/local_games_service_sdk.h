@@ -1,7 +1,8 @@
 // The game's own games service: the local player signs in on the device, and each leaderboard
 // is kept in a SQLite database (by default "leaderboards.db" beside the settings store) with
-// every reported score, the difficulty it was played at and when it was reported. The in-game
-// leaderboard screen lists them through LoadScores.
+// every reported score, the difficulty it was played at and when it was reported. Its
+// leaderboard screens show on the in-game leaderboard screen (SetScreen): one page per board,
+// the best ten scores with their dates, the player's best highlighted.
 #pragma once
 
 #include <deque>
@@ -9,10 +10,15 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "engine/platform/database.h"
 #include "game/services/games_service_sdk.h"
 
 namespace mr {
+namespace ui {
+class LeaderboardScreen;
+struct LeaderboardPage;
+}  // namespace ui
 
 struct LeaderboardDefinition {
   std::string id;
@@ -66,6 +72,14 @@ class LocalGamesServiceSdk : public GamesServiceSdk {
   /// Raised with the leaderboard id ("" for all boards) when a screen opens.
   Event<const std::string&> ScreenOpened;
 
+  /// Rows a screen page lists.
+  static constexpr int SCREEN_ROWS = 10;
+  /// The face the screens show on; none shows nothing (the screen state still reads back).
+  void SetScreen(ui::LeaderboardScreen* screen);
+  /// A board's page as the screen shows it: its title, best scores, dates (UTC) and the local
+  /// player's best marked.
+  ui::LeaderboardPage LoadPage(const LeaderboardDefinition& board);
+
  private:
   bool OpenDatabase();
   bool IsKnownLeaderboard(const std::string& id) const;
@@ -81,6 +95,10 @@ class LocalGamesServiceSdk : public GamesServiceSdk {
   bool screenOpen = false;
   std::string screenLeaderboard;
   std::deque<std::function<void()>> callbacks;
+  Ref<ui::LeaderboardScreen> screen;
+  uint64_t closedToken = 0;
+  /// The page the all-boards screen opened at last.
+  size_t lastPage = 0;
 };
 
 }  // namespace mr

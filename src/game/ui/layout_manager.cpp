@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/ui/camera_setting.h"
 #include "game/ui/layout_item.h"
+#include "game/ui/screen_insets.h"
 #include "game/ui/screen_layout.h"
 
 namespace mr::ui {
@@ -18,7 +19,14 @@ float LayoutManager::FOV() const { return cameraSetting ? cameraSetting->FOV[Ind
 float LayoutManager::orthographicSize() const { return cameraSetting ? cameraSetting->orthographicSize() : 0; }
 float LayoutManager::aspect() const { return cameraSetting ? cameraSetting->aspect[Index(screenOrientation)] : 0; }
 Rect LayoutManager::frustum() const {
-  return cameraSetting ? cameraSetting->frustum[Index(screenOrientation)] : Rect();
+  if (!cameraSetting) return Rect();
+  Rect f = cameraSetting->frustum[Index(screenOrientation)];
+  const ScreenLayout* holder = parentHolder.Get();
+  if (holder && holder->respectScreenInsets && ScreenInsets::Bottom() > 0) {
+    // The bottom edge rises; the top edge (y) stays.
+    f.height = std::max(0.0f, f.height - ScreenInsets::Bottom() * cameraSetting->pixelSize);
+  }
+  return f;
 }
 float LayoutManager::pixelSize() const { return cameraSetting ? cameraSetting->pixelSize : 0; }
 

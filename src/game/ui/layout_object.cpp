@@ -193,6 +193,10 @@ void LayoutObject::SetBoundsRect(const Rect& rect) {
   } else {
     layoutScale = {ScaleFor(width, NaturalWidth(), layoutObjectLocalScale.x),
                    ScaleFor(height, NaturalHeight(), layoutObjectLocalScale.y), wrapCotnentsScale.z};
+    if (preserveAspect && layoutObjectLocalScale.x != 0 && layoutObjectLocalScale.y != 0) {
+      float factor = std::min(layoutScale.x / layoutObjectLocalScale.x, layoutScale.y / layoutObjectLocalScale.y);
+      layoutScale = {layoutObjectLocalScale.x * factor, layoutObjectLocalScale.y * factor, wrapCotnentsScale.z};
+    }
   }
 }
 

@@ -24,6 +24,9 @@ class LayoutObject : public LayoutItem {
   /// Whether this leaf also sets the UI object's active state (to layoutActive).
   bool applyLayoutActive = false;
   bool layoutActive = true;
+  /// Scales the object by one factor on both sides (the smaller of the two its box allows), so
+  /// a box of another shape never squashes what it places; the object is centred in its box.
+  bool preserveAspect = false;
   /// Multiplies the natural size for wrapContents; its z is the z scale given to the object.
   Vec3 wrapCotnentsScale{1, 1, 1};
   /// Natural size of the UI object at scale 1, as bound.

@@ -47,6 +47,9 @@ class ScreenLayout : public Behaviour, public AnimationEventReceiver {
   Ref<Animator> animator;
   /// Destroy the screen's object once hidden.
   bool shouldDestroyAfterHide = false;
+  /// Lay the trees out inside the screen's insets (off for the pieces that fill the insets, such
+  /// as the ad banner, and for full-screen cards).
+  bool respectScreenInsets = true;
 
   /// Prepares every root below the screen, both orientations; follow it with UpdateLayout.
   virtual void PrepareLayout(SCREEN_ORIENTATION currScreenOrientation,

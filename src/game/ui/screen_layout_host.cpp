@@ -6,6 +6,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "game/ui/camera_setting.h"
+#include "game/ui/screen_insets.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/screen_orientation_listener.h"
 
@@ -19,6 +20,9 @@ void ScreenLayoutHost::Awake() {
     if (ScreenLayoutHost* host = self.Get()) host->Relayout(true);
   });
   listener->ScreenSizeChanged.Subscribe(this, [self](SCREEN_ORIENTATION, Vec2i) {
+    if (ScreenLayoutHost* host = self.Get()) host->Relayout(false);
+  });
+  ScreenInsets::Changed().Subscribe(this, [self] {
     if (ScreenLayoutHost* host = self.Get()) host->Relayout(false);
   });
 }

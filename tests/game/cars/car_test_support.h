@@ -115,8 +115,8 @@ class CarWorld : public ::testing::Test {
   PhysicsWorld* world = engine.AddSystem(std::make_unique<PhysicsWorld>());
   RecordingScene* scene = nullptr;
   LevelMap* map = nullptr;
-  TurnButton* left = nullptr;
-  TurnButton* right = nullptr;
+  ui::TurnButton* left = nullptr;
+  ui::TurnButton* right = nullptr;
 
   void SetUp() override {
     Random::Seed(1);
@@ -140,9 +140,9 @@ class CarWorld : public ::testing::Test {
     Frame();
   }
 
-  TurnButton* MakeButton(const std::string& name, std::function<void()> callback) {
+  ui::TurnButton* MakeButton(const std::string& name, std::function<void()> callback) {
     GameObject* object = GameObject::Create(name);
-    auto* button = object->AddComponent<TurnButton>();
+    auto* button = object->AddComponent<ui::TurnButton>();
     button->buttonName = name;
     button->callback = std::move(callback);
     return button;

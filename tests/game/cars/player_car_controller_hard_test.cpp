@@ -161,7 +161,7 @@ class HardCarTest : public test::CarWorld {
   }
   /// Taps button in the first frame in which the crossing ahead is at or nearer than distance
   /// (as a player's tap, before the car's own frame update); returns the distance of the tap.
-  float TapAt(Vec2i crossing, float distance, TurnButton* button) {
+  float TapAt(Vec2i crossing, float distance, ui::TurnButton* button) {
     float tapped = 99;
     bool done = false;
     scene->onUpdate = [&] {

@@ -117,11 +117,11 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
   using H = ScreenUi::Horizontal;
 
   Ref<DriveTestSceneManager> scene(&manager);
-  TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
+  ui::TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
   left->callback = [scene] {
     if (scene) scene->LeftTurnClicked();
   };
-  TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
+  ui::TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
   right->callback = [scene] {
     if (scene) scene->RightTurnClicked();
   };

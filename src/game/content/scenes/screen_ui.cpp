@@ -81,6 +81,21 @@ ScreenUi::ScreenUi(const std::string& name) {
   host->cameraDistance = PLANE_DISTANCE;
 }
 
+ScreenUi ScreenUi::Overlay(const std::string& name, float nearer, bool clips) const {
+  ScreenUi overlay;
+  overlay.camera = camera;
+  overlay.host = host;
+  float distance = PLANE_DISTANCE - nearer;
+  overlay.screen = GameObject::Create(name);
+  overlay.screen->SetLayer(Layers::UI);
+  overlay.screen->transform.SetPosition(CAMERA_POSITION + Vec3(0, 0, distance));
+  if (clips) AddScreenClips(*overlay.screen->AddComponent<Animator>());
+  overlay.layout = overlay.screen->AddComponent<ui::ScreenLayout>();
+  overlay.layout->layoutCamera = camera;
+  overlay.layout->cameraDistance = distance;
+  return overlay;
+}
+
 GameObject* ScreenUi::Object(const std::string& name) const {
   GameObject* o = GameObject::Create(name, &screen->transform);
   o->SetLayer(Layers::UI);

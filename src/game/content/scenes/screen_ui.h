@@ -47,6 +47,10 @@ class ScreenUi {
 
   /// Makes the UI camera ("UICamera"), the screen named `name` and its host.
   explicit ScreenUi(const std::string& name);
+  /// Another screen of the same camera and host, its plane `nearer` units closer to the camera:
+  /// it draws over this one and takes taps first (dialogs, toasts, cards). With clips, it gets
+  /// the screen's show and hide clips; without, the caller gives it the animation it needs.
+  ScreenUi Overlay(const std::string& name, float nearer, bool clips = false) const;
 
   Camera* UiCamera() const { return camera; }
   GameObject* Screen() const { return screen; }
@@ -74,6 +78,8 @@ class ScreenUi {
   GameObject* Node(const std::string& name, GameObject* parent) const;
   ui::LinearLayout* NewRow(GameObject* parent, Horizontal horizontal, Vertical vertical,
                            ui::LayoutOrientation stack) const;
+
+  ScreenUi() = default;
 
   Camera* camera = nullptr;
   GameObject* screen = nullptr;

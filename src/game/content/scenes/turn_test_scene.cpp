@@ -75,11 +75,11 @@ void BuildScreenUi(TurnTestDirector& director) {
   ScreenUi ui("TurnTestScreen");
   GameObject* hint = ui.Hint("\u2190 \u2192 or a button: a drift turn", 0.34f);
   Ref<TurnTestDirector> target(&director);
-  TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
+  ui::TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
   left->callback = [target] {
     if (target) target->RequestTurn(true);
   };
-  TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
+  ui::TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
   right->callback = [target] {
     if (target) target->RequestTurn(false);
   };

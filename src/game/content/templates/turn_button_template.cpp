@@ -5,7 +5,6 @@
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/core/sound_manager.h"
 #include "game/ui/turn_button.h"
 
 namespace mr {
@@ -30,14 +29,13 @@ MaterialPtr UiMaterial(const std::string& name, const Color& color) {
   return m;
 }
 
-TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left) {
+ui::TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left) {
   GameObject* root = GameObject::Create(name, parent);
   root->SetLayer(Layers::UI);
   auto* box = root->AddComponent<BoxCollider>();
   box->SetSize({1.8f, 1.8f, 0.2f});
-  auto* button = root->AddComponent<TurnButton>();
+  auto* button = root->AddComponent<ui::TurnButton>();
   button->buttonName = name;
-  button->clickSound = PlayButtonClickSound;
   button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
   button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
   GameObject* face = UiPart("Face", &root->transform, MeshPrimitives::Disc(32),

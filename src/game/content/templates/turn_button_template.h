@@ -11,10 +11,12 @@ namespace mr {
 
 class GameObject;
 class Transform;
+namespace ui {
 class TurnButton;
+}  // namespace ui
 
 /// A button under parent (on the UI layer); its callback is the caller's to set.
-TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left);
+ui::TurnButton* CreateTurnButton(const std::string& name, Transform* parent, bool left);
 
 /// An unlit, alpha-blended material for flat UI parts.
 MaterialPtr UiMaterial(const std::string& name, const Color& color);

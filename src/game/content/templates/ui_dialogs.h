@@ -1,0 +1,53 @@
+// Dialogs, toasts and the tip box as the player sees them. Each lives on a screen of its own
+// over the scene's UI (so it covers the game and takes taps first) and is laid out for both
+// ways the screen is held: dialogs in the middle over a dimmed game, toasts at the bottom, the
+// tip box at the top.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/content/templates/ui_widgets.h"
+
+namespace mr {
+
+class ScreenUi;
+namespace ui {
+class DialogBox;
+class Toast;
+class ToastMessageBox;
+}  // namespace ui
+
+struct DialogButtonSpec {
+  std::string text;
+  /// "OK" and "CANCEL" close through the positive and negative operations, anything else is the
+  /// result itself.
+  std::string result;
+  ButtonLook look = ButtonLook::Primary;
+};
+
+struct DialogSpec {
+  enum class Kind { Text, AnimText };
+  /// The name the dialog manager knows it by; its screen is called name + "Dialog".
+  std::string name;
+  Kind kind = Kind::Text;
+  std::string title;
+  std::string message;
+  std::vector<DialogButtonSpec> buttons;
+  /// Lines of message the card has room for.
+  int messageLines = 3;
+};
+
+/// A dialog card (title, message, a row of buttons) over a dimmed backdrop that blocks taps to
+/// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume
+/// clips.
+ui::DialogBox* CreateDialog(const ScreenUi& ui, const DialogSpec& spec);
+
+/// The toast: a dark pill of text at the bottom of the screen with its notice sound.
+ui::Toast* CreateToast(const ScreenUi& ui);
+
+/// The tip box at the top of the screen (a sand panel that fits its text, typed out), with a
+/// button in its corner.
+ui::ToastMessageBox* CreateTipBox(const ScreenUi& ui, const std::string& buttonText);
+
+}  // namespace mr
