@@ -35,8 +35,8 @@ using H = ScreenUi::Horizontal;
 constexpr float DIALOG_WIDTH = 8.6f;
 constexpr float LINE = UiStyle::BODY * 1.25f;
 
-/// Clips that bring a child in ("Show", "Resume") and take it away ("Hide", "Pause"), calling
-/// the given receivers with their names, on the real clock so that they run in a paused game.
+}  // namespace
+
 void AddPopClips(Animator& animator, const std::string& child, const std::string& started, const std::string& ended,
                  bool pauseClips) {
   const Vec3 small{0.9f, 0.9f, 1};
@@ -65,7 +65,6 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
   }
 }
 
-/// The dimmed backdrop: fades in and out with the dialog and takes every tap that misses it.
 Animator* CreateBackdrop(GameObject* screen) {
   GameObject* fade = GameObject::Create("Fade", &screen->transform);
   fade->SetLayer(Layers::UI);
@@ -85,7 +84,6 @@ Animator* CreateBackdrop(GameObject* screen) {
   return animator;
 }
 
-/// Lays `card` out in the middle of the screen over `backdrop`, both ways up.
 void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdrop) {
   for (O o : {O::Landscape, O::Portrait}) {
     ui::LayoutManager* root = ui.Root(o, V::center);
@@ -99,8 +97,6 @@ void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdr
     ui.Place(cover, card, 1, ScreenUi::EDGE_GAP)->preserveAspect = true;
   }
 }
-
-}  // namespace
 
 ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);

@@ -11,6 +11,8 @@
 
 namespace mr {
 
+class Animator;
+class GameObject;
 class ScreenUi;
 namespace ui {
 class DialogBox;
@@ -37,6 +39,16 @@ struct DialogSpec {
   /// Lines of message the card has room for.
   int messageLines = 3;
 };
+
+/// Clips that bring a child in ("Show", "Resume") and take it away ("Hide", "Pause"), calling
+/// the given receivers with their names, on the real clock so that they run in a paused game.
+void AddPopClips(Animator& animator, const std::string& child, const std::string& started, const std::string& ended,
+                 bool pauseClips);
+/// The dimmed backdrop of a dialog's screen: fades in and out with the dialog and takes every
+/// tap that misses it.
+Animator* CreateBackdrop(GameObject* screen);
+/// Lays `card` out in the middle of the screen over `backdrop`, both ways up.
+void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdrop);
 
 /// A dialog card (title, message, a row of buttons) over a dimmed backdrop that blocks taps to
 /// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume

@@ -1,0 +1,190 @@
+#include "game/content/templates/level_hud.h"
+
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/render/layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_label.h"
+#include "game/content/art/hud_meshes.h"
+#include "game/content/art/ui_shapes.h"
+#include "game/content/art/ui_style.h"
+#include "game/content/scenes/localized_label.h"
+#include "game/content/scenes/screen_ui.h"
+#include "game/content/templates/turn_button_template.h"
+#include "game/content/templates/ui_widgets.h"
+#include "game/level_play/clock.h"
+#include "game/level_play/level_countdown.h"
+#include "game/ui/button.h"
+#include "game/ui/layout_object.h"
+#include "game/ui/linear_layout.h"
+#include "game/ui/localization_manager.h"
+#include "game/ui/turn_button.h"
+
+namespace mr {
+namespace {
+
+using O = ScreenUi::Orientation;
+using V = ScreenUi::Vertical;
+using H = ScreenUi::Horizontal;
+
+/// The mini map's frame before the layout sizes it for the map.
+constexpr float MINI_MAP_HEIGHT = 2.6f;
+constexpr float WHEEL_SCALE = 0.8f;
+/// Held upright the panels share the top with the mini map, which the largest maps make 60 % of
+/// the screen's width.
+constexpr float PORTRAIT_PANEL_SCALE = 0.85f;
+/// Where the countdown stands: above the middle, clear of the car below it.
+constexpr Vec3 COUNTDOWN_PLACE{0, 1.9f, 0};
+
+const Color PANEL = Color::FromHex(0x1B2030, 0.82f);
+
+/// The level: the difficulty over "Level" and its number, the bonus in a gold chip at the right.
+GameObject* LevelPanel(const ScreenUi& ui, LevelHud& hud) {
+  GameObject* root = ui.Object("LevelPanel");
+  const float w = 3.3f, h = 1.1f;
+  CreatePanel(&root->transform, "HudPanel", {w, h, 0}, PANEL, UiStyle::PANEL_RADIUS, true);
+  const float left = -w / 2 + 0.3f;
+  hud.levelText = CreateText(&root->transform, "LevelText", "", UiStyle::CAPTION, UiStyle::GOLD, TextAnchor::MiddleLeft,
+                             {left, 0.24f, 0});
+  CreateLocalizedText(&root->transform, "LevelCaption", "level.level", UiStyle::CAPTION, UiStyle::TEXT_LIGHT,
+                      TextAnchor::MiddleLeft, {left, -0.2f, 0});
+  hud.levelNoText = CreateText(&root->transform, "LevelNoText", "1", UiStyle::HEADING, UiStyle::TEXT_LIGHT,
+                               TextAnchor::MiddleLeft, {left + 1.05f, -0.18f, 0});
+  // The chip hangs under its label, so that switching the label off hides both.
+  hud.bonusRateText = CreateText(&root->transform, "BonusRateText", "", UiStyle::CAPTION, UiStyle::TEXT_DARK,
+                                 TextAnchor::MiddleCenter, {w / 2 - 0.66f, -0.01f, 0});
+  UiPart("BonusChip", &hud.bonusRateText->GetTransform(), UiShapes::Panel(1.0f, 0.52f, 0.26f),
+         UiShapes::Tinted("BonusChip", UiStyle::GOLD), {0, 0.01f, 0.02f});
+  return root;
+}
+
+/// The score large in the middle, "Score" over it, the clock and the play time under it, the best
+/// record at the bottom.
+GameObject* ScorePanel(const ScreenUi& ui, LevelHud& hud) {
+  GameObject* root = ui.Object("ScorePanel");
+  const float w = 3.6f, h = 2.1f;
+  CreatePanel(&root->transform, "HudPanel", {w, h, 0}, PANEL, UiStyle::PANEL_RADIUS, true);
+  CreateLocalizedText(&root->transform, "ScoreCaption", "level.score", UiStyle::CAPTION, UiStyle::TEXT_MUTED,
+                      TextAnchor::MiddleCenter, {0, 0.74f, 0});
+  hud.scoreText = CreateText(&root->transform, "ScoreText", "0", UiStyle::TITLE * 0.9f, UiStyle::TEXT_LIGHT,
+                             TextAnchor::MiddleCenter, {0, 0.3f, 0});
+  // The clock face with its hand, then the time.
+  GameObject* face = UiPart("ClockFace", &root->transform, HudMeshes::ClockFace(), UiShapes::Material(),
+                            {-0.98f, -0.26f, 0.02f}, {0.46f, 0.46f, 1});
+  GameObject* hand =
+      UiPart("ClockHand", &face->transform, HudMeshes::ClockHand(), UiShapes::Material(), {0, 0, -0.01f}, {1, 1, 1});
+  auto* clock = face->AddComponent<Clock>();
+  clock->clockHands = hand;
+  hud.clock = clock;
+  hud.timerText = CreateText(&root->transform, "TimerText", "00:00:00", UiStyle::BODY, UiStyle::TEXT_LIGHT,
+                             TextAnchor::MiddleLeft, {-0.66f, -0.26f, 0});
+  hud.bestRecordText = CreateText(&root->transform, "BestRecordText", "", UiStyle::CAPTION * 0.9f, UiStyle::GOLD,
+                                  TextAnchor::MiddleCenter, {0, -0.74f, 0});
+  return root;
+}
+
+/// The steering wheel the car turns with its steering.
+GameObject* SteeringWheel(const ScreenUi& ui) {
+  GameObject* wheel = ui.Object("SteeringWheel");
+  auto* renderer = wheel->AddComponent<MeshRenderer>();
+  renderer->SetMesh(HudMeshes::SteeringWheel());
+  renderer->SetSharedMaterials({UiShapes::Tinted("SteeringWheelRim", Color::FromHex(0x2A2B30, 0.8f)),
+                                UiShapes::Tinted("SteeringWheelHub", UiStyle::ACCENT)});
+  return wheel;
+}
+
+/// "Ready" and "Go!" on a dark pill, popping in; placed by hand above the middle (it is never
+/// part of a layout, so it covers nothing for the layout check).
+LevelCountdown* Countdown(const ScreenUi& ui) {
+  GameObject* root = ui.Object("Countdown");
+  root->transform.SetLocalPosition(COUNTDOWN_PLACE);
+  auto* countdown = root->AddComponent<LevelCountdown>();
+  GameObject* shown = GameObject::Create("CountdownText", &root->transform);
+  shown->SetLayer(Layers::UI);
+  shown->transform.SetLocalPosition({0, 0, -0.2f});
+  TextLabel* text = CreateText(&shown->transform, "CountdownLabel", "", UiStyle::TITLE * 1.8f, UiStyle::TEXT_LIGHT);
+  UiPart("CountdownPill", &shown->transform, UiShapes::Panel(5.4f, 2.0f, 1.0f),
+         UiShapes::Tinted("CountdownPill", Color::FromHex(0x1B2030, 0.7f)), {0, 0, 0.05f});
+  countdown->text = text;
+  auto* animator = root->AddComponent<Animator>();
+  animator->AddClip(AnimationClip("Pop", 0.35f)
+                        .Child("CountdownText")
+                        .Scale(Vec3(1.6f, 1.6f, 1), Vec3::One(), Ease::OutBack)
+                        .Alpha(0, 1)
+                        .IncludeChildren());
+  countdown->animator = animator;
+  countdown->shown = shown;
+  return countdown;
+}
+
+}  // namespace
+
+LevelHud CreateLevelHud(const ScreenUi& ui, const UiWiring& wiring) {
+  LevelHud hud;
+  GameObject* screen = ui.Screen();
+  hud.pauseButton = CreateIconButton(&screen->transform, "Pause", UiIcon::Pause, ButtonLook::Secondary);
+  hud.quitButton = CreateIconButton(&screen->transform, "Quit", UiIcon::Home, ButtonLook::Secondary);
+  GameObject* levelPanel = LevelPanel(ui, hud);
+  GameObject* scorePanel = ScorePanel(ui, hud);
+  // Room for six digits: the purse's pill is sized for its widest count.
+  hud.coinText = CreateCounter(&screen->transform, "CoinPurse", UiIcon::Coin, "888,888");
+  hud.coinText->SetText("0");
+  GameObject* purse = hud.coinText->GetTransform().Parent()->GetGameObject();
+  purse->SetLayer(Layers::UI);
+  hud.leftTurnButton = CreateTurnButton("LeftTurnButton", &screen->transform, true);
+  hud.rightTurnButton = CreateTurnButton("RightTurnButton", &screen->transform, false);
+  hud.steeringWheel = SteeringWheel(ui);
+  hud.miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
+  hud.countdown = Countdown(ui);
+  GameObject* pause = hud.pauseButton->GetGameObject();
+  GameObject* quit = hud.quitButton->GetGameObject();
+  GameObject* miniMap = hud.miniMap->GetGameObject();
+
+  auto placeMiniMap = [&](ui::LinearLayout* group, ui::FixedPercentCriteria shorterSide) {
+    ui::LayoutObject* place = ui.Place(group, miniMap);
+    // Sized as a share of the screen's shorter side, whichever way it is held.
+    place->layoutWidth = ui::LayoutSize::fixedPercent;
+    place->layoutHeight = ui::LayoutSize::fixedPercent;
+    place->fixedPercentCriteria = shorterSide;
+    place->fixedWidth = 0.3f;
+    place->fixedHeight = 0.3f;
+    hud.miniMapPlaces.push_back(place);
+  };
+
+  // Held wide: along the left of the top, the buttons and the purse over the level and the score;
+  // the mini map at the top right; the turn buttons in the bottom corners, the wheel beside the
+  // left one. The middle, where the road ahead is, stays clear.
+  ui::LayoutManager* wideLeft = ui.Root(O::Landscape, V::top);
+  ui::LinearLayout* wideButtons = ui.Row(wideLeft, H::left);
+  ui.Place(wideButtons, pause);
+  ui.Place(wideButtons, quit);
+  ui.Place(wideButtons, purse, 1, 12);
+  ui.Place(ui.Row(wideLeft, H::left), levelPanel);
+  ui.Place(ui.Row(wideLeft, H::left), scorePanel);
+  placeMiniMap(ui.Group(O::Landscape, V::top, H::right), ui::FixedPercentCriteria::screenHeight);
+  ui::LinearLayout* lowerLeft = ui.Group(O::Landscape, V::bottom, H::left);
+  ui.Place(lowerLeft, hud.leftTurnButton->GetGameObject());
+  ui.Place(lowerLeft, hud.steeringWheel, WHEEL_SCALE, 24);
+  ui.Place(ui.Group(O::Landscape, V::bottom, H::right), hud.rightTurnButton->GetGameObject());
+
+  // Held upright: the buttons and the level along the top edge with the purse at the right; the
+  // score under them, the mini map under the purse; the wheel between the turn buttons.
+  ui::LayoutManager* tallLeft = ui.Root(O::Portrait, V::top);
+  ui::LinearLayout* tallButtons = ui.Row(tallLeft, H::left);
+  ui.Place(tallButtons, pause);
+  ui.Place(tallButtons, quit);
+  ui.Place(tallButtons, levelPanel, PORTRAIT_PANEL_SCALE);
+  ui.Place(ui.Row(tallLeft, H::left), scorePanel, PORTRAIT_PANEL_SCALE);
+  ui::LayoutManager* tallRight = ui.Root(O::Portrait, V::top);
+  ui.Place(ui.Row(tallRight, H::right), purse, 1, 12);
+  placeMiniMap(ui.Row(tallRight, H::right), ui::FixedPercentCriteria::screenWidth);
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::left), hud.leftTurnButton->GetGameObject());
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::center), hud.steeringWheel, WHEEL_SCALE);
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::right), hud.rightTurnButton->GetGameObject());
+
+  wiring.Wire(screen);
+  return hud;
+}
+
+}  // namespace mr
