@@ -20,8 +20,8 @@ class ScreenLayoutsTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(ScreenLayoutsTest, NothingOverlapsAndNothingIsOffTheScreenAtEveryShape) {
   for (const char* size : SIZES) {
     SCOPED_TRACE(size);
-    test::GameRun r = RunGameBinary(std::string("--headless --seconds 1 --seed 3 --scene ") + GetParam() +
-                                    " --size " + size + " --save-dir " + MIRAGE_BINARY_DIR + "/test-save");
+    test::GameRun r = RunGameBinary(std::string("--headless --seconds 1 --seed 3 --scene ") + GetParam() + " --size " +
+                                    size + " --save-dir " + MIRAGE_BINARY_DIR + "/test-save");
     ASSERT_EQ(r.status, 0) << r.out;
     auto summary = SummaryOf(r.out);
     EXPECT_EQ(summary["errors"], "0") << r.out;
@@ -32,7 +32,8 @@ TEST_P(ScreenLayoutsTest, NothingOverlapsAndNothingIsOffTheScreenAtEveryShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeveloperScenes, ScreenLayoutsTest,
-                         ::testing::Values("DriveTest", "PathFind", "MapPreview", "TurnTest", "Demo", "DemoDialog"));
+                         ::testing::Values("DriveTest", "PathFind", "MapPreview", "TurnTest", "Demo", "DemoDialog",
+                                           "UiGallery"));
 INSTANTIATE_TEST_SUITE_P(GameScenes, ScreenLayoutsTest, ::testing::Values("Startup", "Loading", "Main"));
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/text_label.h"
 #include "game/content/scenes/demo_scene.h"
+#include "private_display.h"
 
 namespace mr {
 namespace {
@@ -270,45 +271,6 @@ TEST_F(LiveWindowTest, FocusChangesOfTheWindowReachTheApplication) {
   EXPECT_TRUE(Application::IsFocused());
 }
 
-/// A virtual display of the test's own (Xvfb picks a free number itself), so that other windows
-/// of a parallel test run can never cover the window that is clicked.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    if (!number.empty()) name = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-  /// ":N", or empty when Xvfb could not start.
-  std::string name;
-
- private:
-  pid_t pid = -1;
-};
-
 /// The summary line's pairs, without the wall-clock time.
 std::string SummaryWithoutWallTime(const std::string& out) {
   size_t at = out.rfind("summary: ");
@@ -340,7 +302,7 @@ TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
       << "xdotool or Xvfb is missing (scripts/deps.sh test)";
   DemoLayout layout = MeasureDemo(1280, 720);
-  PrivateDisplay display;
+  test::PrivateDisplay display;
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   std::string env = "DISPLAY=" + display.name + " ";
   std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +

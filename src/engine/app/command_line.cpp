@@ -102,7 +102,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
       });
   CLI::Option* shot =
       app.add_option("--screenshot", o.screenshot, "Save the frame shown at --at seconds as a PNG, then exit");
-  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds (seconds of frames while the game is paused)")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");

@@ -162,7 +162,10 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     dt = input.BeginFrame(engine, dt);
     engine.RunFrame(dt);
     input.EndFrame(engine);
-    if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
+    // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
+    // of frames count too.
+    bool due = engine.GameTime() + 1e-4 >= options.screenshotAt || engine.UnscaledTime() + 1e-4 >= options.screenshotAt;
+    if (!options.screenshot.empty() && due) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();

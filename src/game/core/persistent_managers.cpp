@@ -52,6 +52,7 @@ PersistentManagers CreatePersistentManagers(const PersistentManagerOptions& opti
   // On the game manager's object, so that it survives every scene load with it.
   managers.gameServiceManager = game->AddComponent<GameServiceManager>();
   managers.gameServiceManager->serviceSettings = settings;
+  managers.gameServiceManager->leaderboardDatabasePath = options.leaderboardDatabasePath;
 
   GameObject* ads = GameObject::Create("AdManager");
   managers.adManager = ads->AddComponent<AdManager>();

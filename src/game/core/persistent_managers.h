@@ -27,6 +27,9 @@ struct PersistentManagerOptions {
   bool testMode = false;
   /// Keys and ids of the platform services; read from the data folder when none.
   std::shared_ptr<const ServiceSettings> serviceSettings;
+  /// The local games service's database; empty is "leaderboards.db" beside the settings store,
+  /// ":memory:" keeps the boards for this run only.
+  std::string leaderboardDatabasePath;
   /// "en" or "ko" for the texts; empty takes the device's language.
   std::string language;
   /// Seconds the loading screen waits before the next scene starts loading.

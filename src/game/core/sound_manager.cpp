@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/core/game_manager.h"
+#include "game/ui/ui_sound.h"
 
 namespace mr {
 
@@ -84,6 +85,21 @@ void SoundManager::PlaySingle(const AudioClipPtr& clip) {
   if (!clip || !source || !SoundEffectOn()) return;
   source->SetClip(clip);
   source->Play();
+}
+
+std::shared_ptr<ui::UiSound> SoundManager::UiSounds() {
+  static const std::shared_ptr<ui::UiSound> sounds = [] {
+    auto s = std::make_shared<ui::UiSound>();
+    s->soundEffectOn = [] { return !instance || instance->SoundEffectOn(); };
+    s->playSingle = [](const AudioClipPtr& clip) {
+      if (instance) instance->PlaySingle(clip);
+    };
+    s->playButtonClick = [] {
+      if (instance) instance->PlayButtonClick();
+    };
+    return s;
+  }();
+  return sounds;
 }
 
 void PlayButtonClickSound() {

@@ -5,11 +5,16 @@
 // their own. Persistent: a copy in a later scene removes itself.
 #pragma once
 
+#include <memory>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 
 namespace mr {
+namespace ui {
+class UiSound;
+}
 
 class AudioSource;
 
@@ -43,6 +48,11 @@ class SoundManager : public Behaviour {
 
   bool MusicOn() const;
   bool SoundEffectOn() const;
+
+  /// What the screen UI plays its clicks and notices through: the sound manager of the moment
+  /// (silent while there is none) with the player's sound switch. One for the whole program, so
+  /// scenes can hand it to their widgets while they are being built.
+  static std::shared_ptr<ui::UiSound> UiSounds();
 
  private:
   Routine FadeOut(float fadeTime);

@@ -31,7 +31,8 @@ void GameServiceManager::Awake() {
     if (!id.empty()) boards.push_back({id, GameDifficultyName(difficulty), d});
   }
   std::string path = LeaderboardDatabasePath();
-  if (path == ":memory:") Log::Warning("no save folder is set: leaderboards are kept for this run only");
+  if (path == ":memory:" && leaderboardDatabasePath.empty())
+    Log::Warning("no save folder is set: leaderboards are kept for this run only");
   sdk = std::make_shared<LocalGamesServiceSdk>(path, std::move(boards));
 }
 

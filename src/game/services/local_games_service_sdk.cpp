@@ -1,5 +1,6 @@
 #include "game/services/local_games_service_sdk.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 #include "game/ui/leaderboard_screen.h"
+#include "game/ui/localization_manager.h"
 
 namespace mr {
 
@@ -26,7 +28,10 @@ void LocalGamesServiceSdk::SetScreen(ui::LeaderboardScreen* face) {
 ui::LeaderboardPage LocalGamesServiceSdk::LoadPage(const LeaderboardDefinition& board) {
   ui::LeaderboardPage page;
   page.id = board.id;
-  page.title = board.title;
+  // A board named after a difficulty shows that difficulty's word in the player's language.
+  std::string key = "difficulty." + board.title;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  page.title = LocalizationManager::TextOr(key, board.title);
   bool bestMarked = false;
   for (const LeaderboardEntry& entry : LoadScores(board.id, SCREEN_ROWS)) {
     ui::LeaderboardRow row;
@@ -218,7 +223,8 @@ std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string
 void LocalGamesServiceSdk::DispatchCallbacks() {
   std::deque<std::function<void()>> due;
   due.swap(callbacks);
-  for (auto& callback : due) callback();
+  for (auto& callback : due)
+    callback();
 }
 
 }  // namespace mr

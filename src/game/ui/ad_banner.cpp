@@ -4,6 +4,7 @@
 #include "engine/platform/device.h"
 #include "game/ui/layout_self_check.h"
 #include "game/ui/screen_insets.h"
+#include "game/ui/screen_layout.h"
 #include "game/ui/screen_layout_host.h"
 
 namespace mr::ui {
@@ -37,6 +38,9 @@ void AdBanner::Hide() {
 void AdBanner::ReserveEdge() {
   GameObject* b = banner.Get();
   Camera* camera = uiCamera.Get();
+  // Before its screen is laid out the banner is not where it will be; the first layout tells.
+  const ScreenLayout* screen = b ? b->GetComponentInParent<ScreenLayout>() : nullptr;
+  if (screen && !screen->cameraSetting) return;
   ScreenRect rect;
   if (!b || !camera || !DrawnScreenRect(*b, *camera, rect)) return;
   // Screen rectangles count from the bottom edge: what the banner covers from there up.

@@ -9,8 +9,14 @@
 #include "engine/render/text_label.h"
 #include "game/ui/back_key.h"
 #include "game/ui/button.h"
+#include "game/ui/localization_manager.h"
 
 namespace mr::ui {
+namespace {
+
+std::string Text(const char* key, const char* english) { return LocalizationManager::TextOr(key, english); }
+
+}  // namespace
 
 void AdCard::Awake() {
   if (GameObject* c = card.Get()) c->SetActive(false);
@@ -44,12 +50,17 @@ void AdCard::Open(Kind adKind, float seconds) {
     BackKey::Enter(this, BackKey::CARD);
   }
   if (GameObject* c = card.Get()) c->SetActive(true);
-  if (TextLabel* h = headlineText.Get()) h->SetText(kind == Kind::RewardedVideo ? "Rewarded video" : "Advertisement");
-  if (TextLabel* s = statusText.Get()) {
-    s->SetText(kind == Kind::RewardedVideo ? "Watch to the end to continue your run" : "The game goes on in a moment");
+  bool rewarded = kind == Kind::RewardedVideo;
+  if (TextLabel* h = headlineText.Get()) {
+    h->SetText(rewarded ? Text("ad.rewardedVideo", "Rewarded video") : Text("ad.advertisement", "Advertisement"));
   }
-  if (TextLabel* c = closeText.Get()) c->SetText(kind == Kind::RewardedVideo ? "Skip" : "Close");
+  if (TextLabel* s = statusText.Get()) {
+    s->SetText(rewarded ? Text("ad.watchToContinue", "Watch to the end to continue your run")
+                        : Text("ad.gameGoesOn", "The game goes on in a moment"));
+  }
+  if (TextLabel* c = closeText.Get()) c->SetText(rewarded ? Text("ad.skip", "Skip") : Text("ad.close", "Close"));
   if (GameObject* badge = rewardBadge.Get()) badge->SetActive(false);
+  if (GameObject* clock = countdownBadge.Get()) clock->SetActive(true);
   SetProgress(0);
 }
 
@@ -73,8 +84,12 @@ void AdCard::ShowFinished() {
   SetProgress(duration);
   bool rewarded = kind == Kind::RewardedVideo;
   if (GameObject* badge = rewardBadge.Get()) badge->SetActive(rewarded);
-  if (TextLabel* s = statusText.Get()) s->SetText(rewarded ? "Reward earned: your run goes on" : "Thanks for watching");
-  if (TextLabel* c = closeText.Get()) c->SetText(rewarded ? "Collect" : "Close");
+  if (GameObject* clock = countdownBadge.Get()) clock->SetActive(false);
+  if (TextLabel* s = statusText.Get()) {
+    s->SetText(rewarded ? Text("ad.rewardEarnedLine", "Reward earned: your run goes on")
+                        : Text("ad.thanks", "Thanks for watching"));
+  }
+  if (TextLabel* c = closeText.Get()) c->SetText(rewarded ? Text("ad.collect", "Collect") : Text("ad.close", "Close"));
 }
 
 void AdCard::Close() {

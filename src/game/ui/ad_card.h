@@ -33,6 +33,8 @@ class AdCard : public Behaviour {
   Ref<TextLabel> headlineText;
   /// "5", "4", ... while the ad plays.
   Ref<TextLabel> countdownText;
+  /// What holds the countdown (hidden once the ad has played out).
+  Ref<GameObject> countdownBadge;
   /// A line under the countdown: what the ad gives, then that it gave it.
   Ref<TextLabel> statusText;
   /// Scaled along x from 0 to 1 of progressWidth, growing from its left end.

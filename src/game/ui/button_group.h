@@ -30,6 +30,8 @@ class ButtonGroup : public Behaviour {
   void SetButtonEnabler(const std::string& buttonName, ButtonEnabler buttonEnabler);
   /// Buttons of that name with a predicate take its answer; the others keep their state.
   void UpdateButtonEnableState(const std::string& buttonName);
+  /// A name written in quotes means the name (not the bool overload a pointer would convert to).
+  void UpdateButtonEnableState(const char* buttonName) { UpdateButtonEnableState(std::string(buttonName)); }
   /// Every button with a predicate takes its answer.
   void UpdateButtonEnableState();
   /// Every button takes its predicate's answer, or buttonEnable when it has none.

@@ -5,12 +5,28 @@
 #include "engine/render/text_label.h"
 #include "game/ui/back_key.h"
 #include "game/ui/button.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/radio_button.h"
 
 namespace mr::ui {
+namespace {
+
+std::string WithNumber(std::string text, size_t number) {
+  size_t at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(number));
+  return text;
+}
+
+}  // namespace
 
 void LeaderboardScreen::Awake() {
   if (GameObject* p = panel.Get()) p->SetActive(false);
+  for (LeaderboardRowView& view : rowViews) {
+    const Ref<TextLabel>* labels[4] = {&view.rank, &view.player, &view.score, &view.date};
+    for (int i = 0; i < 4; ++i) {
+      if (TextLabel* l = labels[i]->Get()) view.colors[i] = l->GetColor();
+    }
+  }
   Ref<LeaderboardScreen> self(this);
   if (Button* close = closeButton.Get()) {
     close->callback = [self] {
@@ -35,6 +51,9 @@ void LeaderboardScreen::Update() {
 void LeaderboardScreen::Open(std::vector<LeaderboardPage> shownPages, size_t index) {
   pages = std::move(shownPages);
   open = true;
+  for (const auto& [label, key] : localizedLabels) {
+    if (TextLabel* l = label.Get()) l->SetText(LocalizationManager::TextOr(key, l->Text()));
+  }
   if (GameObject* p = panel.Get()) p->SetActive(true);
   BackKey::Enter(this, BackKey::SCREEN);
   bool several = pages.size() > 1;
@@ -57,12 +76,16 @@ void LeaderboardScreen::ShowPage(size_t index) {
   size_t count = page ? page->rows.size() : 0;
   if (TextLabel* e = emptyText.Get()) {
     e->GetGameObject()->SetActive(count == 0);
-    e->SetText(EMPTY_TEXT);
+    e->SetText(LocalizationManager::TextOr("leaderboard.empty", EMPTY_TEXT));
   }
   if (TextLabel* s = subtitleText.Get()) {
-    std::string line = count == 0 ? "" : (count == 1 ? "1 score" : std::to_string(count) + " best scores");
+    std::string line;
+    if (count == 1) line = LocalizationManager::TextOr("leaderboard.oneScore", "1 score");
+    if (count > 1) line = WithNumber(LocalizationManager::TextOr("leaderboard.scores", "{0} best scores"), count);
     for (const LeaderboardRow& row : page ? page->rows : std::vector<LeaderboardRow>{}) {
-      if (row.isPlayerBest) line += "  \xC2\xB7  your best: #" + std::to_string(row.rank);
+      if (!row.isPlayerBest) continue;
+      line += "  \xC2\xB7  " + WithNumber(LocalizationManager::TextOr("leaderboard.yourBest", "your best: #{0}"),
+                                          static_cast<size_t>(row.rank));
     }
     s->SetText(line);
   }
@@ -79,6 +102,10 @@ void LeaderboardScreen::ShowPage(size_t index) {
     if (TextLabel* l = view.score.Get()) l->SetText(Format::N0(static_cast<double>(entry.score)));
     if (TextLabel* l = view.date.Get()) l->SetText(entry.date);
     if (GameObject* h = view.highlight.Get()) h->SetActive(entry.isPlayerBest);
+    const Ref<TextLabel>* labels[4] = {&view.rank, &view.player, &view.score, &view.date};
+    for (int k = 0; k < 4; ++k) {
+      if (TextLabel* l = labels[k]->Get()) l->SetColor(entry.isPlayerBest ? bestTextColor : view.colors[k]);
+    }
   }
 }
 

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/render/color.h"
 
 namespace mr {
 class GameObject;
@@ -46,6 +48,8 @@ struct LeaderboardRowView {
   Ref<TextLabel> date;
   /// Shown behind the player's best.
   Ref<GameObject> highlight;
+  /// The labels' colours as built, in the order rank, player, score, date.
+  Color colors[4];
 };
 
 class LeaderboardScreen : public Behaviour {
@@ -59,6 +63,11 @@ class LeaderboardScreen : public Behaviour {
   Ref<TextLabel> subtitleText;
   Ref<TextLabel> emptyText;
   std::vector<LeaderboardRowView> rowViews;
+  /// Fixed labels (headers, tabs) and the keys of their words, looked up each time the screen
+  /// opens; a label keeps its own words where there is no table.
+  std::vector<std::pair<Ref<TextLabel>, std::string>> localizedLabels;
+  /// The texts of the highlighted row.
+  Color bestTextColor = Color::Black();
   /// One tab per page slot, in page order; hidden when only one page is shown.
   std::vector<Ref<RadioButton>> tabs;
   Ref<GameObject> tabBar;

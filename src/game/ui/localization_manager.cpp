@@ -99,6 +99,12 @@ std::string LocalizationManager::Text(const std::string& key) {
   return instance->GetLocalizedValue(key);
 }
 
+std::string LocalizationManager::TextOr(const std::string& key, const std::string& fallback) {
+  if (!instance || !instance->isReady) return fallback;
+  auto found = instance->localizedText.find(key);
+  return found == instance->localizedText.end() ? fallback : found->second;
+}
+
 std::string LocalizationManager::Format(const std::string& key, const std::vector<std::string>& arguments) {
   std::string text = Text(key);
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -60,6 +60,9 @@ class LocalizationManager : public Behaviour {
   static std::string DeviceLanguage();
   /// The instance's text for key; missingTextString when there is no manager.
   static std::string Text(const std::string& key);
+  /// The instance's text for key once its table is ready and has the key; fallback otherwise
+  /// (widgets that may show before the table or without one keep their own words).
+  static std::string TextOr(const std::string& key, const std::string& fallback);
   /// Text(key) with "{0}", "{1}", ... replaced by the arguments in order.
   static std::string Format(const std::string& key, const std::vector<std::string>& arguments);
 

@@ -152,7 +152,11 @@ void RoundedPanel::Refresh() {
   if (GameObject* other = sizeOf.Get()) {
     GetTransform().SetLocalScale(other->transform.LocalScale() + grow);
   }
+  // The panel is often the child of the object a layout or a widget stretches.
   Vec3 scale = GetTransform().LocalScale();
+  if (const Transform* parent = GetTransform().Parent(); parent && stretchedByParent) {
+    scale = Vec3::Scale(scale, parent->LocalScale());
+  }
   if (scale == shaped) return;
   shaped = scale;
   if (auto* renderer = GetGameObject()->GetComponent<MeshRenderer>()) {

@@ -71,6 +71,8 @@ class RoundedPanel : public Behaviour {
   /// the panel it belongs to).
   Ref<GameObject> sizeOf;
   Vec3 grow;
+  /// The size comes from the parent's scale (the parent is what gets stretched).
+  bool stretchedByParent = false;
   void Start() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
   void Refresh();

@@ -10,6 +10,7 @@
 #include "game/content/scenes/path_find_scene.h"
 #include "game/content/scenes/startup_scene.h"
 #include "game/content/scenes/turn_test_scene.h"
+#include "game/content/scenes/ui_gallery_scene.h"
 
 namespace mr {
 
@@ -23,6 +24,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);
   RegisterPathFindScene(engine);
+  RegisterUiGalleryScene(engine);
 }
 
 const char* DefaultSceneName() { return "Startup"; }

@@ -14,6 +14,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/art/ui_shapes.h"
+#include "game/content/art/ui_style.h"
 #include "game/content/templates/turn_button_template.h"
 #include "game/map/level_map.h"
 #include "game/ui/layout_manager.h"
@@ -103,19 +105,20 @@ GameObject* ScreenUi::Object(const std::string& name) const {
 }
 
 GameObject* ScreenUi::Hint(const std::string& text, float fontSize) const {
-  static const MaterialPtr shade = UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f));
   GameObject* hint = Object("Hint");
   auto* label = hint->AddComponent<TextLabel>();
   label->SetText(text);
   label->SetFontSize(fontSize);
   label->SetAlignment(TextAlignment::Center);
-  label->SetColor(Color::FromHex(0xFFF6E6));
+  label->SetColor(UiStyle::TEXT_LIGHT);
   label->SetSortingOrder(1);
+  // The game's ink panel with round ends, fitted to the text.
+  float w = label->RenderedWidth() + 0.7f, h = label->RenderedHeight() + 0.3f;
   GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
   panel->SetLayer(Layers::UI);
   panel->transform.SetLocalPosition({0, 0, 0.02f});
-  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, label->RenderedHeight() + 0.24f, 1});
-  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
+  panel->AddComponent<MeshRenderer>()->Set(UiShapes::Panel(w, h, std::min(h / 2, UiStyle::PANEL_RADIUS)),
+                                           UiShapes::Tinted("HintPanel", UiStyle::INK.WithAlpha(0.82f)));
   return hint;
 }
 
@@ -174,7 +177,7 @@ ui::LayoutObject* ScreenUi::Place(ui::LayoutContainer* group, GameObject* object
 MiniMapFrame* MiniMapFrame::Create(const ScreenUi& ui, const std::string& name, float height) {
   GameObject* frame = ui.Object(name);
   static const MaterialPtr edge = [] {
-    MaterialPtr m = Material::Create("MiniMapFrame", Color::FromHex(0x2A2B30, 0.9f), Shader::Unlit);
+    MaterialPtr m = Material::Create("MiniMapFrame", UiStyle::INK, Shader::Unlit);
     m->SetBlendMode(BlendMode::Fade);
     return m;
   }();

@@ -1,16 +1,19 @@
 #include "game/content/templates/service_screens.h"
 
+#include <cctype>
 #include <string>
 
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/screen_ui.h"
-#include "game/core/game_manager.h"
 #include "game/services/ad_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/ui/ad_banner.h"
@@ -41,7 +44,9 @@ GameObject* Holder(const std::string& name, Transform* parent) {
 GameObject* CreateShade(Transform* parent, const Color& color) {
   GameObject* holder = Holder("Backdrop", parent);
   GameObject* shade = UiPart("Shade", &holder->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("CardBackdrop", color), {0, 0, 0.3f});
+                             UiShapes::Tinted("CardBackdrop", color), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
   shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
   return holder;
 }
@@ -66,8 +71,8 @@ void DrawCreative(Transform* parent, float w, float h) {
     UiShapes s;
     s.RoundedRect({}, {w, h, 0}, 0.22f, Color::FromHex(0x2B2F55));
     s.RoundedRect({0, -h * 0.08f, 0}, {w, h * 0.84f, 0}, 0.22f, Color::FromHex(0x4A3C6B));
-    s.Disc({w * 0.22f, -h * 0.02f, 0}, h * 0.26f, Color::FromHex(0xFF9A3C), 36);
-    s.Disc({w * 0.22f, -h * 0.02f, 0}, h * 0.2f, Color::FromHex(0xFFC46B), 36);
+    s.Disc({w * 0.3f, h * 0.02f, 0}, h * 0.26f, Color::FromHex(0xFF9A3C), 36);
+    s.Disc({w * 0.3f, h * 0.02f, 0}, h * 0.2f, Color::FromHex(0xFFC46B), 36);
     s.Polygon({{-w / 2, -h / 2 + 0.2f, 0},
                {-w / 2, -h * 0.1f, 0},
                {-w * 0.1f, h * 0.02f, 0},
@@ -81,7 +86,7 @@ void DrawCreative(Transform* parent, float w, float h) {
               Color::FromHex(0xC48A4E));
     s.RoundedRect({0, -h / 2 + 0.1f, 0}, {w, 0.2f, 0}, 0.1f, Color::FromHex(0xC48A4E));
     // A tyre rolling over the dunes.
-    Vec3 c{-w * 0.22f, -h * 0.16f, 0};
+    Vec3 c{-w * 0.05f, -h * 0.2f, 0};
     s.Disc(c, h * 0.2f, Color::FromHex(0x1C1C22), 32);
     s.Arc(c, h * 0.2f, h * 0.15f, 0, 360, Color::FromHex(0x3A3A44), 32);
     s.Disc(c, h * 0.08f, Color::FromHex(0xB8BCC8), 20);
@@ -122,9 +127,9 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
   video->transform.SetLocalPosition({0, videoY, 0});
   DrawCreative(&video->transform, videoW, videoH);
   CreateText(&video->transform, "AdBrand", "SANDSTORM TYRES", UiStyle::HEADING, UiStyle::TEXT_LIGHT,
-             TextAnchor::MiddleLeft, {0.15f, videoH * 0.3f, 0});
+             TextAnchor::MiddleLeft, {-videoW / 2 + 0.4f, videoH * 0.3f, 0});
   CreateText(&video->transform, "AdTagline", "Grip for every dune", UiStyle::CAPTION, UiStyle::GOLD,
-             TextAnchor::MiddleLeft, {0.15f, videoH * 0.3f - 0.5f, 0});
+             TextAnchor::MiddleLeft, {-videoW / 2 + 0.42f, videoH * 0.3f - 0.5f, 0});
   // The countdown in the video's corner.
   GameObject* clock = Holder("AdCountdown", &video->transform);
   clock->transform.SetLocalPosition({videoW / 2 - 0.6f, -videoH / 2 + 0.6f, 0});
@@ -138,10 +143,11 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
                           }),
          UiShapes::Material(), {0, 0, 0.01f});
   card->countdownText = CreateText(&clock->transform, "AdCountdownText", "5", UiStyle::HEADING, UiStyle::TEXT_LIGHT);
+  card->countdownBadge = clock;
   // What the end of a rewarded video says, over the picture.
   GameObject* reward = Holder("AdRewardBadge", &video->transform);
   UiPart("AdRewardShade", &reward->transform, UiShapes::Panel(videoW, videoH, 0.22f),
-         UiShapes::Tinted("AdRewardShade", Color::FromHex(0x0A0C14, 0.55f)), {0, 0, 0.005f});
+         UiShapes::Tinted("AdRewardShade", Color::FromHex(0x0A0C14, 0.8f)), {0, 0, 0.005f});
   UiPart("AdRewardDisc", &reward->transform,
          UiShapes::Cached("rewardDisc", [] { return UiShapes().Disc({}, 0.5f, UiStyle::SUCCESS, 36).Build("Disc"); }),
          UiShapes::Material(), {0, 0.45f, 0}, {1.4f, 1.4f, 1});
@@ -160,13 +166,14 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
   card->progressWidth = videoW;
   card->statusText = CreateText(&box->transform, "AdStatus", "", UiStyle::BODY, UiStyle::TEXT_SOFT,
                                 TextAnchor::MiddleCenter, {0, barY - 0.5f, 0});
-  ButtonSpec close{"AdCloseButton", "Skip", ButtonLook::Primary, true, UiIcon::Close, 3.2f};
+  ButtonSpec close{"AdCloseButton", "Skip", ButtonLook::Primary, false, UiIcon::Close, 3.2f};
   ui::Button* button = CreateButton(&box->transform, close);
   button->GetTransform().SetLocalPosition({0, -h / 2 + pad + UiStyle::BUTTON_HEIGHT / 2, 0});
   card->closeButton = button;
   card->closeText = button->GetGameObject()->transform.Find("Label")->GetGameObject()->GetComponent<TextLabel>();
   CentreOverShade(ui, box, shade);
   content->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Card);
   return card;
 }
 
@@ -177,7 +184,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
   banner->uiCamera = ui.UiCamera();
   banner->host = ui.Host();
   GameObject* strip = ui.Object("AdBannerStrip");
-  const float w = 6.6f, h = 0.86f;
+  const float w = 7.2f, h = 0.86f;
   strip->AddComponent<BoxCollider>()->SetSize({w, h, 0.1f});
   UiPart("BannerFace", &strip->transform, UiShapes::Panel(w, h, 0.16f), UiShapes::Tinted("BannerFace", UiStyle::SAND),
          {0, 0, 0.03f});
@@ -188,7 +195,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
   UiPart("BannerBadgeFace", &badge->transform, UiShapes::Panel(0.58f, 0.34f, 0.08f),
          UiShapes::Tinted("AdBadge", UiStyle::GOLD), {0, 0, 0.02f});
   CreateText(&badge->transform, "BannerBadgeText", "AD", UiStyle::CAPTION * 0.8f, UiStyle::TEXT_DARK);
-  CreateText(&strip->transform, "BannerText", "Sandstorm Tyres \xC2\xB7 grip for every dune", UiStyle::CAPTION,
+  CreateText(&strip->transform, "BannerText", "Sandstorm Tyres \xC2\xB7 dune grip", UiStyle::CAPTION,
              UiStyle::TEXT_DARK, TextAnchor::MiddleLeft, {-w / 2 + 0.85f, 0, 0});
   GameObject* action = Holder("BannerAction", &strip->transform);
   action->transform.SetLocalPosition({w / 2 - 0.75f, 0, 0});
@@ -203,6 +210,7 @@ ui::AdBanner* CreateBanner(const ScreenUi& base) {
     ui.Place(row, strip, 1, 0);
   }
   strip->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Banner);
   return banner;
 }
 
@@ -244,11 +252,22 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   const float rankX = -w / 2 + pad + 0.35f, playerX = -w / 2 + pad + 0.9f, scoreX = 1.75f, dateX = 2.2f;
   const Color head = UiStyle::TEXT_MUTED;
   CreateText(&board->transform, "HeaderRank", "#", UiStyle::CAPTION, head, TextAnchor::MiddleCenter, {rankX, y, 0});
-  CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head, TextAnchor::MiddleLeft,
-             {playerX, y, 0});
-  CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head, TextAnchor::MiddleRight,
-             {scoreX, y, 0});
-  CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head, TextAnchor::MiddleLeft, {dateX, y, 0});
+  TextLabel* playerHead = CreateText(&board->transform, "HeaderPlayer", "Player", UiStyle::CAPTION, head,
+                                     TextAnchor::MiddleLeft, {playerX, y, 0});
+  TextLabel* scoreHead = CreateText(&board->transform, "HeaderScore", "Score", UiStyle::CAPTION, head,
+                                    TextAnchor::MiddleRight, {scoreX, y, 0});
+  TextLabel* dateHead = CreateText(&board->transform, "HeaderDate", "Date", UiStyle::CAPTION, head,
+                                   TextAnchor::MiddleLeft, {dateX, y, 0});
+  screen->localizedLabels = {
+      {playerHead, "leaderboard.player"}, {scoreHead, "leaderboard.score"}, {dateHead, "leaderboard.date"}};
+  for (ui::RadioButton* tab : tabs) {
+    std::string key = "difficulty." + tab->buttonName;
+    for (char& c : key)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (TextLabel* label : tab->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
+      screen->localizedLabels.emplace_back(label, key);
+    }
+  }
   y -= 0.21f + 0.05f + rowH / 2;
   const float listTop = y + rowH / 2;
   MeshPtr band = UiShapes::Panel(w - 2 * pad + 0.2f, rowH - 0.04f, 0.12f);
@@ -264,10 +283,11 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
     view.row = row;
     view.highlight = highlight;
     view.rank =
-        CreateText(&row->transform, "Rank", "", UiStyle::BODY, UiStyle::GOLD, TextAnchor::MiddleCenter, {rankX, 0, 0});
+        CreateText(&row->transform, "Rank", "", UiStyle::LABEL, UiStyle::GOLD, TextAnchor::MiddleCenter, {rankX, 0, 0});
     view.player =
-        CreateText(&row->transform, "Player", "", UiStyle::BODY, text, TextAnchor::MiddleLeft, {playerX, 0, 0});
-    view.score = CreateText(&row->transform, "Score", "", UiStyle::BODY, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
+        CreateText(&row->transform, "Player", "", UiStyle::LABEL, text, TextAnchor::MiddleLeft, {playerX, 0, 0});
+    view.score =
+        CreateText(&row->transform, "Score", "", UiStyle::LABEL, text, TextAnchor::MiddleRight, {scoreX, 0, 0});
     view.date = CreateText(&row->transform, "Date", "", UiStyle::CAPTION, UiStyle::TEXT_MUTED, TextAnchor::MiddleLeft,
                            {dateX, 0, 0});
     screen->rowViews.push_back(view);
@@ -278,14 +298,38 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   empty->SetWrapWidth(w - 2 * pad - 1);
   empty->SetAlignment(TextAlignment::Center);
   screen->emptyText = empty;
+  screen->bestTextColor = UiStyle::TEXT_DARK;
   CentreOverShade(ui, board, shade);
   content->SetActive(false);
+  SetDrawBand(ui.Screen(), DrawBand::Screen);
   return screen;
 }
+
+/// Hands the faces to the services once the scene's objects (the first scene's managers among
+/// them) have been created.
+class ServiceFaces : public Behaviour {
+ public:
+  Ref<ui::AdCard> adCard;
+  Ref<ui::AdBanner> banner;
+  Ref<ui::LeaderboardScreen> leaderboard;
+
+  void Awake() override {
+    if (AdManager* ads = AdManager::instance) {
+      ads->SetAdCard(adCard.Get());
+      ads->SetBanner(banner.Get());
+    }
+    // The game manager finds its games service only when it first activates; the service is
+    // already there.
+    if (auto* service = FindObjectOfType<GameServiceManager>()) service->SetLeaderboardScreen(leaderboard.Get());
+  }
+};
 
 }  // namespace
 
 ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) {
+  // The faces wake once every field is set, also when made outside a scene's build.
+  Engine& engine = Engine::Current();
+  engine.BeginHeldBuild();
   ServiceScreens screens;
   screens.banner = CreateBanner(ui);
   screens.leaderboard = CreateLeaderboardScreen(ui);
@@ -294,14 +338,11 @@ ServiceScreens CreateServiceScreens(const ScreenUi& ui, const UiWiring& wiring) 
                        static_cast<Component*>(screens.adCard)}) {
     wiring.Wire(c->GetGameObject());
   }
-  if (AdManager* ads = AdManager::instance) {
-    ads->SetAdCard(screens.adCard);
-    ads->SetBanner(screens.banner);
-  }
-  if (GameManager* game = GameManager::instance) {
-    if (GameServiceManager* service = game->gameServiceManager.Get())
-      service->SetLeaderboardScreen(screens.leaderboard);
-  }
+  auto* faces = screens.adCard->GetGameObject()->AddComponent<ServiceFaces>();
+  faces->adCard = screens.adCard;
+  faces->banner = screens.banner;
+  faces->leaderboard = screens.leaderboard;
+  engine.EndHeldBuild();
   return screens;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/content/art/ui_style.h"
+#include "game/core/sound_manager.h"
 #include "game/ui/turn_button.h"
 
 namespace mr {
@@ -36,12 +38,18 @@ ui::TurnButton* CreateTurnButton(const std::string& name, Transform* parent, boo
   box->SetSize({1.8f, 1.8f, 0.2f});
   auto* button = root->AddComponent<ui::TurnButton>();
   button->buttonName = name;
-  button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
-  button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
+  button->uiSound = SoundManager::UiSounds();
+  // The game's gold when it may be tapped; a quiet slate, still plain over a busy town, when not.
+  button->enableColor = UiStyle::GOLD.WithAlpha(0.96f);
+  button->disableColor = Color::FromHex(0x9AA0B4, 0.72f);
+  UiPart("Shadow", &root->transform, MeshPrimitives::Disc(32), UiMaterial("TurnButtonShadow", UiStyle::SHADOW),
+         {0, -UiStyle::SHADOW_DROP, 0.04f}, {1.7f, 1.7f, 1});
+  UiPart("Rim", &root->transform, MeshPrimitives::Disc(32), UiMaterial("TurnButtonRim", UiStyle::INK), {0, 0, 0.03f},
+         {1.78f, 1.78f, 1});
   GameObject* face = UiPart("Face", &root->transform, MeshPrimitives::Disc(32),
-                            UiMaterial("TurnButtonFace", Color::White()), {0, 0, 0.02f}, {1.7f, 1.7f, 1});
+                            UiMaterial("TurnButtonFace", Color::White()), {0, 0, 0.02f}, {1.62f, 1.62f, 1});
   // A chevron pointing to the turn's side.
-  MaterialPtr arrow = UiMaterial("TurnButtonArrow", Color::FromHex(0x1F1F24));
+  MaterialPtr arrow = UiMaterial("TurnButtonArrow", UiStyle::TEXT_DARK);
   float side = left ? -1.0f : 1.0f;
   UiPart("ArrowUpper", &root->transform, MeshPrimitives::Box(), arrow, {0.05f * side, 0.2f, 0}, {0.75f, 0.16f, 0.02f},
          -40 * side);

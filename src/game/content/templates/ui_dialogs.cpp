@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/screen_ui.h"
@@ -68,8 +69,12 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
 Animator* CreateBackdrop(GameObject* screen) {
   GameObject* fade = GameObject::Create("Fade", &screen->transform);
   fade->SetLayer(Layers::UI);
+  // Only just behind the card's plane: the camera sees in perspective, and a shade much further
+  // back would fall short of the screen's edges.
   GameObject* shade = UiPart("Shade", &fade->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.3f});
+                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
   shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
   shade->SetActive(false);
   auto* animator = fade->AddComponent<Animator>();
@@ -170,6 +175,9 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
   body->SetActive(false);
   CentreOverBackdrop(ui, card, dialog->dialogFade->GetGameObject());
+  // A modal dialog dims the whole screen, the banner's strip too.
+  ui.Layout()->respectScreenInsets = false;
+  SetDrawBand(screen, DrawBand::Dialog);
   return dialog;
 }
 
@@ -181,13 +189,14 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   sound->SetClip(SoundLibrary::Get("toast"));
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
-  GameObject* background = CreateStretchPanel(&body->transform, "ToastBG", UiStyle::INK, 0.5f);
+  GameObject* background = CreateStretchPanel(&body->transform, "ToastBG", UiStyle::INK.WithAlpha(1), 0.5f);
   background->transform.SetLocalScale({8, 1, 1});
   // A soft shadow that follows the panel's size, shown only while a toast is up.
   GameObject* glow = CreateStretchPanel(&root->transform, "ToastShadow", UiStyle::SHADOW, 0.55f);
-  glow->transform.SetLocalPosition({0, -UiStyle::SHADOW_DROP, 0.08f});
-  glow->GetComponent<RoundedPanel>()->sizeOf = background;
-  glow->GetComponent<RoundedPanel>()->grow = {0.1f, 0.1f, 0};
+  glow->transform.SetLocalPosition({0, -UiStyle::SHADOW_DROP, 0.05f});
+  auto* follow = glow->GetComponentInChildren<RoundedPanel>(true);
+  follow->sizeOf = background;
+  follow->grow = {0.1f, 0.1f, 0};
   TextLabel* text = CreateText(&body->transform, "ToastText", "", UiStyle::BODY, UiStyle::TEXT_LIGHT);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
@@ -199,6 +208,7 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   AddPopClips(*root->AddComponent<Animator>(), "Body", "AnimationStarted", "AnimationEnded", false);
   for (O o : {O::Landscape, O::Portrait})
     ui.Place(ui.Group(o, V::bottom, H::center), root, 1, 24);
+  SetDrawBand(ui.Screen(), DrawBand::Notice);
   return toast;
 }
 
@@ -209,7 +219,8 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
   GameObject* background = CreateStretchPanel(&body->transform, "TipBG", UiStyle::SAND, UiStyle::PANEL_RADIUS);
-  background->transform.SetLocalScale({9, 1.24f, 1});
+  // Sized for a line or two until the first message sizes it (the layout measures it so).
+  background->transform.SetLocalScale({8.9f, 1.2f, 1});
   TextLabel* text = CreateText(&body->transform, "TipText", "", UiStyle::BODY, UiStyle::TEXT_DARK);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
@@ -222,10 +233,12 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   body->SetActive(false);
   AddPopClips(*root->AddComponent<Animator>(), "Body", "AnimationStarted", "AnimationEnded", false);
   for (O o : {O::Landscape, O::Portrait}) {
-    ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, 0);
+    // Room above it for a second line of message, which makes the panel taller both ways.
+    ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, ScreenUi::EDGE_GAP);
     place->sizeCalculator = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
     place->preserveAspect = true;
   }
+  SetDrawBand(ui.Screen(), DrawBand::Notice);
   return box;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/ui/button.h"
@@ -80,6 +81,14 @@ void UiWiring::Wire(GameObject* root) const {
   }
 }
 
+void SetDrawBand(GameObject* root, DrawBand band) {
+  if (!root) return;
+  // Within a screen the orders run from 0 (panels) to a few (texts); ten apart keeps them apart.
+  int lift = static_cast<int>(band) * 10;
+  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) r->SetSortingOrder(r->SortingOrder() + lift);
+  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true)) t->SetSortingOrder(t->SortingOrder() + lift);
+}
+
 void AddButtonClickClip(Animator& animator) {
   AnimationKey start{0, {1, 1, 1, 0}, Ease::Linear};
   AnimationKey in{UiStyle::CLICK_SECONDS * 0.4f, {0.92f, 0.92f, 1, 0}, Ease::OutQuad};
@@ -89,6 +98,16 @@ void AddButtonClickClip(Animator& animator) {
                        .Keys(TrackProperty::Scale, {start, in, out}, true)
                        .OnStart("ButtonClickAnimationStarted")
                        .OnEnd("ButtonClickAnimationEnded"));
+}
+
+float MeasureText(const std::string& text, float size) {
+  GameObject* probe = GameObject::Create("Probe");
+  auto* label = probe->AddComponent<TextLabel>();
+  label->SetText(text);
+  label->SetFontSize(size);
+  float width = label->RenderedWidth();
+  Destroy(probe);
+  return width;
 }
 
 TextLabel* CreateText(Transform* parent, const std::string& name, const std::string& text, float size,
@@ -124,10 +143,17 @@ GameObject* CreatePanel(Transform* parent, const std::string& name, const Vec3& 
 }
 
 GameObject* CreateStretchPanel(Transform* parent, const std::string& name, const Color& color, float radius) {
-  GameObject* panel =
-      UiPart(name, parent, UiShapes::UnitPanel(radius, 1, 1), UiShapes::Tinted(name, color), {0, 0, 0.05f});
-  panel->AddComponent<RoundedPanel>()->radius = radius;
-  return panel;
+  // The holder is what gets stretched and placed; the face stands a little behind it, so that
+  // whatever is laid out on the panel draws over it (only a little: the UI camera sees depth in
+  // perspective, and a face far behind would look smaller than the box it covers).
+  GameObject* holder = GameObject::Create(name, parent);
+  holder->SetLayer(Layers::UI);
+  GameObject* face = UiPart(name + "Face", &holder->transform, UiShapes::UnitPanel(radius, 1, 1),
+                            UiShapes::Tinted(name, color), {0, 0, 0.06f});
+  auto* shape = face->AddComponent<RoundedPanel>();
+  shape->radius = radius;
+  shape->stretchedByParent = true;
+  return holder;
 }
 
 TextLabel* CreateCounter(Transform* parent, const std::string& name, UiIcon icon, const std::string& count) {
@@ -146,10 +172,7 @@ TextLabel* CreateCounter(Transform* parent, const std::string& name, UiIcon icon
 ui::Button* CreateButton(Transform* parent, const ButtonSpec& spec) {
   LookColors colors = ColorsOf(spec.look);
   const float h = UiStyle::BUTTON_HEIGHT;
-  GameObject* probe = GameObject::Create("Probe", parent);
-  TextLabel* measure = CreateText(&probe->transform, "Probe", spec.text, UiStyle::LABEL, colors.text);
-  float textWidth = measure->RenderedWidth();
-  Destroy(probe);
+  float textWidth = MeasureText(spec.text, UiStyle::LABEL);
   float iconWidth = spec.hasIcon ? h * UiStyle::ICON_SHARE + 0.18f : 0;
   float w = spec.width > 0 ? spec.width : std::max(h * 2.2f, textWidth + iconWidth + 2 * UiStyle::PADDING + 0.1f);
 
@@ -217,21 +240,22 @@ ui::ToggleButton* CreateIconToggle(Transform* parent, const std::string& name, U
   return toggle;
 }
 
+float ChoiceWidth(const std::vector<std::string>& choices) {
+  float segment = UiStyle::BUTTON_HEIGHT * 1.6f;
+  for (const std::string& choice : choices) {
+    segment = std::max(segment, MeasureText(choice, UiStyle::LABEL) + 2 * UiStyle::PADDING * 0.65f);
+  }
+  return segment;
+}
+
 ui::RadioButtonGroup* CreateChoiceBar(Transform* parent, const std::string& name,
                                       const std::vector<std::string>& choices, std::vector<ui::RadioButton*>* buttons,
-                                      const std::string& prefix) {
+                                      const std::string& prefix, float segmentWidth) {
   GameObject* bar = GameObject::Create(name, parent);
   bar->SetLayer(Layers::UI);
   auto* group = bar->AddComponent<ui::RadioButtonGroup>();
   const float h = UiStyle::BUTTON_HEIGHT, inset = 0.1f;
-  float segment = h * 1.6f;
-  for (const std::string& choice : choices) {
-    GameObject* probe = GameObject::Create("Probe", parent);
-    segment = std::max(segment,
-                       CreateText(&probe->transform, "Probe", choice, UiStyle::LABEL, Color::White())->RenderedWidth() +
-                           2 * UiStyle::PADDING * 0.8f);
-    Destroy(probe);
-  }
+  float segment = segmentWidth > 0 ? segmentWidth : ChoiceWidth(choices);
   float w = segment * static_cast<float>(choices.size()) + 2 * inset;
   UiPart("Shadow", &bar->transform, UiShapes::Panel(w, h, h / 2), UiShapes::Tinted("ButtonShadow", UiStyle::SHADOW),
          {0, -UiStyle::SHADOW_DROP * 0.75f, 0.06f});

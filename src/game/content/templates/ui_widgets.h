@@ -61,7 +61,11 @@ ui::ToggleButton* CreateIconToggle(Transform* parent, const std::string& name, U
 /// prefix + text), in one group.
 ui::RadioButtonGroup* CreateChoiceBar(Transform* parent, const std::string& name,
                                       const std::vector<std::string>& choices, std::vector<ui::RadioButton*>* buttons,
-                                      const std::string& prefix = "");
+                                      const std::string& prefix = "", float segmentWidth = 0);
+/// The width a bar of choices gives each of them when it fits them.
+float ChoiceWidth(const std::vector<std::string>& choices);
+/// The width of a line of text at a font size (world units).
+float MeasureText(const std::string& text, float size);
 
 /// A rounded panel of this size, with a soft shadow below it if asked.
 GameObject* CreatePanel(Transform* parent, const std::string& name, const Vec3& size, const Color& color, float radius,
@@ -76,6 +80,13 @@ GameObject* CreateIcon(Transform* parent, const std::string& name, UiIcon icon, 
                        const Vec3& position = {});
 /// A dark pill with an icon and a count ("1,250"); returns the count's label.
 TextLabel* CreateCounter(Transform* parent, const std::string& name, UiIcon icon, const std::string& count);
+
+/// Draw-order bands of the screens over the scene's UI: within the UI camera's picture a higher
+/// band draws over a lower one whatever the depths (texts of one screen never show through the
+/// card of the screen over it).
+enum class DrawBand { Hud = 0, Banner = 1, Dialog = 2, Notice = 3, Screen = 4, Card = 5 };
+/// Lifts every renderer and text below root into the band (their order within it stays).
+void SetDrawBand(GameObject* root, DrawBand band);
 
 /// The clip every button plays when tapped ("ButtonClick": a quick press in, on the real clock).
 void AddButtonClickClip(Animator& animator);
