@@ -395,6 +395,8 @@ void DesertSceneManager::RightTurnClicked() {
 
 void DesertSceneManager::CatchPlayer() {
   LevelSceneManager::CatchPlayer();
+  // The run is over for now: nothing to turn until a continue or a replay.
+  SetTurnButtonEnable(false, false);
   ++LevelRunRecord::Get().caught;
   if (FailDialogBox* fail = GetFailDialog()) fail->SetContinueButtonActive(!levelConfig->continueConsumed);
   if (levelConfig->continueConsumed && levelConfig->score() > levelConfig->bestRecord) {

@@ -4,6 +4,7 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "game/ui/back_key.h"
+#include "game/ui/clip_events.h"
 #include "game/ui/dialog_box_initializer.h"
 
 namespace mr::ui {
@@ -82,15 +83,10 @@ void DialogBox::Update() {
 void DialogBox::OnDisable() { BackKey::Leave(this); }
 
 bool DialogBox::OnAnimationEvent(const AnimationEvent& event) {
-  if (event.function == "DialogAnimationStarted") {
-    DialogAnimationStarted(event.stringParameter);
-    return true;
-  }
-  if (event.function == "DialogAnimationEnded") {
-    DialogAnimationEnded(event.stringParameter);
-    return true;
-  }
-  return false;
+  return DispatchClipEvent(
+      event, "DialogAnimationStarted", "DialogAnimationEnded",
+      [this](const std::string& t) { DialogAnimationStarted(t); },
+      [this](const std::string& t) { DialogAnimationEnded(t); });
 }
 
 }  // namespace mr::ui

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/text_label.h"
+#include "game/ui/clip_events.h"
 #include "game/ui/ui_sound.h"
 
 namespace mr::ui {
@@ -71,15 +72,9 @@ void Toast::AnimationEnded(const std::string& trigger) {
 }
 
 bool Toast::OnAnimationEvent(const AnimationEvent& event) {
-  if (event.function == "AnimationStarted") {
-    AnimationStarted(event.stringParameter);
-    return true;
-  }
-  if (event.function == "AnimationEnded") {
-    AnimationEnded(event.stringParameter);
-    return true;
-  }
-  return false;
+  return DispatchClipEvent(
+      event, "AnimationStarted", "AnimationEnded", [this](const std::string& t) { AnimationStarted(t); },
+      [this](const std::string& t) { AnimationEnded(t); });
 }
 
 }  // namespace mr::ui

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/text_label.h"
 #include "game/ui/button.h"
+#include "game/ui/clip_events.h"
 #include "game/ui/text_characters.h"
 #include "game/ui/utility.h"
 
@@ -100,15 +101,9 @@ void ToastMessageBox::AnimationEnded(const std::string& trigger) {
 }
 
 bool ToastMessageBox::OnAnimationEvent(const AnimationEvent& event) {
-  if (event.function == "AnimationStarted") {
-    AnimationStarted(event.stringParameter);
-    return true;
-  }
-  if (event.function == "AnimationEnded") {
-    AnimationEnded(event.stringParameter);
-    return true;
-  }
-  return false;
+  return DispatchClipEvent(
+      event, "AnimationStarted", "AnimationEnded", [this](const std::string& t) { AnimationStarted(t); },
+      [this](const std::string& t) { AnimationEnded(t); });
 }
 
 }  // namespace mr::ui

@@ -13,6 +13,7 @@
 #include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/ui_dialogs.h"
+#include "game/ui/screen_layout.h"
 #include "game/content/templates/ui_widgets.h"
 #include "game/level_play/fail_dialog_box.h"
 #include "game/ui/button.h"
@@ -80,6 +81,8 @@ struct CardButton {
   UiIcon icon;
   /// Only an icon, round.
   bool iconOnly = false;
+  /// -1 the card's top left corner, +1 its top right corner, 0 the row along the bottom.
+  int corner = 0;
 };
 
 /// Which lines a results card has.
@@ -89,6 +92,13 @@ struct ResultsCard {
   bool nextLevelRow = false;
   std::vector<CardButton> buttons;
 };
+
+/// Where a corner button of a card of w x h stands: inside its top left (-1) or right (+1) corner.
+Vec3 CornerPlace(float w, float h, int corner, int fromCorner = 0) {
+  const float inset = UiStyle::ICON_BUTTON / 2 + 0.3f;
+  float x = (w / 2 - inset - static_cast<float>(fromCorner) * (UiStyle::ICON_BUTTON + 0.2f)) * static_cast<float>(corner);
+  return {x, h / 2 - inset - 0.05f, 0};
+}
 
 struct BuiltCard {
   ui::DialogBox* dialog = nullptr;
@@ -178,23 +188,31 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
   BuiltCard built;
   Ref<ui::DialogBox> target(dialog);
   for (const CardButton& c : spec.buttons) {
+    Transform* parent = c.corner == 0 ? &buttonRow->transform : b;
     ui::Button* button = nullptr;
     if (c.iconOnly) {
-      button = CreateIconButton(&buttonRow->transform, c.result, c.icon, c.look);
+      button = CreateIconButton(parent, c.result, c.icon, c.look);
     } else {
-      button = CreateButton(&buttonRow->transform, {c.result, LocalizedTextNow(c.textKey), c.look, true, c.icon});
+      button = CreateButton(parent, {c.result, LocalizedTextNow(c.textKey), c.look, true, c.icon});
     }
     button->buttonName = c.result;
     std::string result = c.result;
     button->callback = [target, result] {
       if (ui::DialogBox* d = target.Get()) d->ButtonClicked(result);
     };
+    built.buttons.push_back(button);
+    if (c.corner != 0) {
+      button->GetTransform().SetLocalPosition(CornerPlace(w, h, c.corner));
+      continue;
+    }
     centred->items.emplace_back(button->GetGameObject());
     centred->widths.push_back(ui::Utility::GetRealSize(*button->GetGameObject()).size.x);
-    built.buttons.push_back(button);
   }
   body->SetActive(false);
-  CentreOverBackdrop(ui, card, dialog->dialogFade->GetGameObject());
+  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
+  // A results card dims the whole screen, the banner's strip too.
+  ui.Layout()->respectScreenInsets = false;
+  SetDrawBand(screen, DrawBand::Dialog);
   built.dialog = dialog;
   built.body = b;
   built.width = w;
@@ -228,24 +246,27 @@ LevelDialogs CreateLevelDialogs(const ScreenUi& ui, const UiWiring& wiring) {
                      {"Play", "dialog.play", ButtonLook::Primary, UiIcon::Play}}};
   BuiltCard pauseCard = ResultsDialog<ui::DialogBox>(ui, pause);
   dialogs.pause = pauseCard.dialog;
-  // The switches in the card's top right corner.
-  float top = pauseCard.height / 2 - 0.78f;
-  dialogs.music = CreateIconToggle(pauseCard.body, "Music", UiIcon::Music);
-  dialogs.music->GetTransform().SetLocalPosition({pauseCard.width / 2 - 0.85f, top, 0});
+  // The switches in the card's top corners.
   dialogs.sound = CreateIconToggle(pauseCard.body, "Sound", UiIcon::Sound);
-  dialogs.sound->GetTransform().SetLocalPosition({pauseCard.width / 2 - 2.1f, top, 0});
+  dialogs.sound->GetTransform().SetLocalPosition(CornerPlace(pauseCard.width, pauseCard.height, -1));
+  dialogs.music = CreateIconToggle(pauseCard.body, "Music", UiIcon::Music);
+  dialogs.music->GetTransform().SetLocalPosition(CornerPlace(pauseCard.width, pauseCard.height, 1));
+  // Added after the card: lifted into the dialogs' draw band by themselves.
+  SetDrawBand(dialogs.sound->GetGameObject(), DrawBand::Dialog);
+  SetDrawBand(dialogs.music->GetGameObject(), DrawBand::Dialog);
 
   ResultsCard fail{"Fail",
                    "dialog.fail.title",
                    false,
-                   {{"Continue", "dialog.continue", ButtonLook::Primary, UiIcon::Play},
+                   {{"Home", "dialog.home", ButtonLook::Secondary, UiIcon::Home, true, -1},
+                    {"LeaderBoard", "dialog.leaderboard", ButtonLook::Secondary, UiIcon::Trophy, true, 1},
                     {"Replay", "dialog.replay", ButtonLook::Secondary, UiIcon::Replay},
-                    {"Home", "dialog.home", ButtonLook::Secondary, UiIcon::Home, true},
-                    {"LeaderBoard", "dialog.leaderboard", ButtonLook::Secondary, UiIcon::Trophy, true}}};
+                    {"Continue", "dialog.continue", ButtonLook::Primary, UiIcon::Play}}};
   BuiltCard failCard = ResultsDialog<FailDialogBox>(ui, fail);
   auto* failBox = static_cast<FailDialogBox*>(failCard.dialog);
-  failBox->continueButton = failCard.buttons[0]->GetGameObject();
-  failBox->adSign = AdSign(*failCard.buttons[0]);
+  failBox->continueButton = failCard.buttons[3]->GetGameObject();
+  failBox->adSign = AdSign(*failCard.buttons[3]);
+  SetDrawBand(failBox->adSign.Get(), DrawBand::Dialog);
   dialogs.fail = failBox;
 
   ResultsCard next{"NextLevel",

@@ -35,7 +35,7 @@ constexpr float WHEEL_SCALE = 0.8f;
 /// the screen's width.
 constexpr float PORTRAIT_PANEL_SCALE = 0.85f;
 /// Where the countdown stands: above the middle, clear of the car below it.
-constexpr Vec3 COUNTDOWN_PLACE{0, 1.9f, 0};
+constexpr Vec3 COUNTDOWN_PLACE{0, 2.5f, 0};
 
 const Color PANEL = Color::FromHex(0x1B2030, 0.82f);
 

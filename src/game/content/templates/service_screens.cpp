@@ -14,6 +14,7 @@
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/screen_ui.h"
+#include "game/content/templates/ui_dialogs.h"
 #include "game/services/ad_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/ui/ad_banner.h"
@@ -38,31 +39,6 @@ GameObject* Holder(const std::string& name, Transform* parent) {
   GameObject* o = GameObject::Create(name, parent);
   o->SetLayer(Layers::UI);
   return o;
-}
-
-/// A full-screen shade that darkens the game and takes every tap that misses the card on it.
-GameObject* CreateShade(Transform* parent, const Color& color) {
-  GameObject* holder = Holder("Backdrop", parent);
-  GameObject* shade = UiPart("Shade", &holder->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("CardBackdrop", color), {0, 0, 0.01f});
-  // Under everything else of its screen, whatever the depths.
-  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
-  shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
-  return holder;
-}
-
-/// The card in the middle of the screen over the shade, both ways up.
-void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
-  for (O o : {O::Landscape, O::Portrait}) {
-    ui::LayoutManager* root = ui.Root(o, V::center);
-    auto* cover = Holder("Cover", &root->GetTransform())->AddComponent<ui::LinearLayout>();
-    cover->layoutWidth = ui::LayoutSize::matchParent;
-    cover->layoutHeight = ui::LayoutSize::matchParent;
-    cover->horizontalAlign = H::center;
-    cover->verticalAlign = V::center;
-    cover->backgroundObject = shade;
-    ui.Place(cover, card, 1, ScreenUi::EDGE_GAP)->preserveAspect = true;
-  }
 }
 
 /// The advertisement itself: a desert sunset for a tyre maker, the kind of ad the game would run.
@@ -107,7 +83,7 @@ ui::AdCard* CreateAdCard(const ScreenUi& base) {
   card->uiCamera = ui.UiCamera();
   GameObject* content = ui.Object("AdCardContent");
   card->card = content;
-  GameObject* shade = CreateShade(&content->transform, UiStyle::CARD_BACKDROP);
+  GameObject* shade = CreateShade(&content->transform, "Backdrop", UiStyle::CARD_BACKDROP);
 
   const float w = 8.8f, h = 7.9f, pad = UiStyle::PADDING;
   GameObject* box = Holder("AdBox", &content->transform);
@@ -220,7 +196,7 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   auto* screen = ui.Screen()->AddComponent<ui::LeaderboardScreen>();
   GameObject* content = ui.Object("LeaderboardContent");
   screen->panel = content;
-  GameObject* shade = CreateShade(&content->transform, UiStyle::CARD_BACKDROP);
+  GameObject* shade = CreateShade(&content->transform, "Backdrop", UiStyle::CARD_BACKDROP);
 
   const float w = 9.2f, pad = UiStyle::PADDING, rowH = 0.5f;
   const int rows = 10;

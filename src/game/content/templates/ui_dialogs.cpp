@@ -67,15 +67,8 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
 }
 
 Animator* CreateBackdrop(GameObject* screen) {
-  GameObject* fade = GameObject::Create("Fade", &screen->transform);
-  fade->SetLayer(Layers::UI);
-  // Only just behind the card's plane: the camera sees in perspective, and a shade much further
-  // back would fall short of the screen's edges.
-  GameObject* shade = UiPart("Shade", &fade->transform, MeshPrimitives::Quad(),
-                             UiShapes::Tinted("Backdrop", UiStyle::BACKDROP), {0, 0, 0.01f});
-  // Under everything else of its screen, whatever the depths.
-  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
-  shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
+  GameObject* fade = CreateShade(&screen->transform, "Fade", UiStyle::BACKDROP);
+  GameObject* shade = fade->transform.Find("Shade")->GetGameObject();
   shade->SetActive(false);
   auto* animator = fade->AddComponent<Animator>();
   float alpha = UiStyle::BACKDROP.a;
@@ -89,7 +82,20 @@ Animator* CreateBackdrop(GameObject* screen) {
   return animator;
 }
 
-void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdrop) {
+GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color) {
+  GameObject* holder = GameObject::Create(name, parent);
+  holder->SetLayer(Layers::UI);
+  // Only just behind the screen's plane: the camera sees in perspective, and a shade much further
+  // back would fall short of the screen's edges.
+  GameObject* shade =
+      UiPart("Shade", &holder->transform, MeshPrimitives::Quad(), UiShapes::Tinted(name, color), {0, 0, 0.01f});
+  // Under everything else of its screen, whatever the depths.
+  shade->GetComponent<MeshRenderer>()->SetSortingOrder(-5);
+  shade->AddComponent<BoxCollider>()->SetSize({1, 1, 0.05f});
+  return holder;
+}
+
+void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
   for (O o : {O::Landscape, O::Portrait}) {
     ui::LayoutManager* root = ui.Root(o, V::center);
     auto* cover = GameObject::Create("Cover", &root->GetTransform())->AddComponent<ui::LinearLayout>();
@@ -98,7 +104,7 @@ void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdr
     cover->layoutHeight = ui::LayoutSize::matchParent;
     cover->horizontalAlign = H::center;
     cover->verticalAlign = V::center;
-    cover->backgroundObject = backdrop;
+    cover->backgroundObject = shade;
     ui.Place(cover, card, 1, ScreenUi::EDGE_GAP)->preserveAspect = true;
   }
 }
@@ -174,7 +180,7 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   }
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
   body->SetActive(false);
-  CentreOverBackdrop(ui, card, dialog->dialogFade->GetGameObject());
+  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
   // A modal dialog dims the whole screen, the banner's strip too.
   ui.Layout()->respectScreenInsets = false;
   SetDrawBand(screen, DrawBand::Dialog);

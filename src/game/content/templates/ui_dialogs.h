@@ -12,7 +12,6 @@
 namespace mr {
 
 class Animator;
-class GameObject;
 class ScreenUi;
 namespace ui {
 class DialogBox;
@@ -44,11 +43,15 @@ struct DialogSpec {
 /// the given receivers with their names, on the real clock so that they run in a paused game.
 void AddPopClips(Animator& animator, const std::string& child, const std::string& started, const std::string& ended,
                  bool pauseClips);
-/// The dimmed backdrop of a dialog's screen: fades in and out with the dialog and takes every
-/// tap that misses it.
+/// A dialog's dimmed backdrop on its screen: a full-screen shade that fades in and out with the
+/// dialog ("Show", "Hide") and takes every tap that misses the card.
 Animator* CreateBackdrop(GameObject* screen);
-/// Lays `card` out in the middle of the screen over `backdrop`, both ways up.
-void CentreOverBackdrop(const ScreenUi& ui, GameObject* card, GameObject* backdrop);
+
+/// A full-screen shade: the holder (what a layout stretches over the screen) with a dark quad
+/// that darkens what is behind and takes every tap that misses what stands on it.
+GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color);
+/// Lays card out in the middle of ui's screen over shade, both ways up, keeping its proportions.
+void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade);
 
 /// A dialog card (title, message, a row of buttons) over a dimmed backdrop that blocks taps to
 /// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume

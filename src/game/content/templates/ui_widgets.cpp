@@ -85,8 +85,10 @@ void SetDrawBand(GameObject* root, DrawBand band) {
   if (!root) return;
   // Within a screen the orders run from 0 (panels) to a few (texts); ten apart keeps them apart.
   int lift = static_cast<int>(band) * 10;
-  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) r->SetSortingOrder(r->SortingOrder() + lift);
-  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true)) t->SetSortingOrder(t->SortingOrder() + lift);
+  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true))
+    r->SetSortingOrder(r->SortingOrder() + lift);
+  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true))
+    t->SetSortingOrder(t->SortingOrder() + lift);
 }
 
 void AddButtonClickClip(Animator& animator) {
