@@ -116,7 +116,10 @@ void DesertSceneManager::Start() {
   if (!mapGenerator) mapGenerator = FindObjectOfType<LevelMapGenerator>();
   if (!mapGenerator) throw Error("Desert: the scene has no map generator");
   // The scene may have built its map behind the loading screen; otherwise it is built now.
-  if (!levelMap) levelMap = mapGenerator->GenerateLevelMap(GetRandomMapFile());
+  if (!levelMap) {
+    mapFile = GetRandomMapFile();
+    levelMap = mapGenerator->GenerateLevelMap(mapFile);
+  }
 
   PrepareScreens();
 
@@ -143,8 +146,9 @@ void DesertSceneManager::Start() {
   // A run started without the menu finds its rewarded ad loaded by the time it needs it.
   Game().PrefloadRewardedInterstitial();
   Log::Info("Desert: level " + std::to_string(levelConfig->levelNo) + " (" +
-            LevelTexts::DifficultyName(levelConfig->gameDifficulty()) + "), start " + start.mapCoords.ToString() +
-            " heading " + Format::Vector(start.direction));
+            LevelTexts::DifficultyName(levelConfig->gameDifficulty()) + ") on " + mapFile + " " +
+            levelMap->mapSize.ToString() + ", start " + start.mapCoords.ToString() + " heading " +
+            Format::Vector(start.direction));
   ReportSummary();
   if (!sceneChanger) FadeInComplete();  // nothing fades in: the level shows at once
 }

@@ -102,7 +102,9 @@ class DesertSceneManager : public LevelSceneManager {
   AudioClipPtr goSFX;
   AudioClipPtr completeSFX;
   AudioClipPtr failSFX;
-  /// "desert" scenes only: the first level scene of a run may start at this level (0: the game
+  /// The map file being played (set by whoever builds the map).
+  std::string mapFile;
+  /// The first level scene of a run may start at this level (0: the game
   /// manager's own level) and in this difficulty ("" keeps the stored one).
   int startLevel = 0;
   std::string startDifficulty;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/device.h"
 #include "engine/render/text_label.h"
 
 namespace mr {
@@ -42,7 +43,11 @@ void LevelCountdown::Show(const std::string& value) {
   TextLabel* label = text.Get();
   if (!label) return;
   label->SetText(value);
-  if (GameObject* part = Shown()) part->SetActive(true);
+  if (GameObject* part = Shown()) {
+    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
+    part->transform.SetLocalPosition(upright ? portraitPlace : landscapePlace);
+    part->SetActive(true);
+  }
   if (Animator* pop = animator.Get()) pop->SetTrigger("Pop");
 }
 

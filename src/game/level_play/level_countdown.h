@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace mr {
@@ -26,6 +27,10 @@ class LevelCountdown : public Behaviour {
   Ref<GameObject> shown;
   /// Plays "Pop" each time the text changes (optional).
   Ref<Animator> animator;
+  /// Where the text stands on its screen, held wide and upright (local positions of the object
+  /// that is switched on; the screen's top holds more upright).
+  Vec3 landscapePlace;
+  Vec3 portraitPlace;
   std::string readyText = "Ready";
   std::string goText = "Go!";
 

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -61,10 +62,43 @@ const std::vector<std::string> DESERT_MAPS = {"DesertMap_01.csv", "DesertMap_02.
 /// in this time, so no car reaches a wall before the level starts.
 constexpr float LEVEL_START_SECONDS = 1.2f;
 
-constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
-/// The chase views: above and behind the car, looking up the map (or down it, heading "Back").
-constexpr Vec3 CHASE_OFFSET{0, 8.6f, -5.8f};
-constexpr float CHASE_PITCH = 52.0f;
+/// How the chase camera frames the car for the way the screen is held. Wide, the car sits below
+/// the middle with the road ahead above it; upright, where the mini map takes the bottom of the
+/// screen, the camera opens wider and rides further back, so the car sits above the middle
+/// with the roads across the screen and a stretch of the road ahead in view.
+struct ChaseFraming {
+  float fieldOfView;
+  Vec3 offset;
+  float pitch;
+};
+constexpr ChaseFraming WIDE_FRAMING{55.0f, {0, 8.6f, -5.8f}, 47.0f};
+constexpr ChaseFraming UPRIGHT_FRAMING{70.0f, {0, 9.2f, -9.0f}, 53.0f};
+
+class ChaseCameraFraming : public Behaviour {
+ public:
+  Ref<CameraPosition> forward;
+  Ref<CameraPosition> backward;
+  void Start() override { Apply(true); }
+  void LateUpdate() override { Apply(false); }
+
+ private:
+  void Apply(bool always) {
+    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
+    if (!always && upright == wasUpright) return;
+    wasUpright = upright;
+    const ChaseFraming& f = upright ? UPRIGHT_FRAMING : WIDE_FRAMING;
+    if (Camera* camera = GetGameObject()->GetComponent<Camera>()) camera->SetFieldOfView(f.fieldOfView);
+    Frame(forward.Get(), f, false);
+    Frame(backward.Get(), f, true);
+  }
+  static void Frame(CameraPosition* marker, const ChaseFraming& f, bool lookingBack) {
+    if (!marker) return;
+    marker->offset = lookingBack ? Vec3(f.offset.x, f.offset.y, -f.offset.z) : f.offset;
+    marker->initialRotation = {f.pitch, lookingBack ? 180.0f : 0.0f, 0};
+    marker->initialQuaternion = Quat::Euler(marker->initialRotation.x, marker->initialRotation.y, 0);
+  }
+  bool wasUpright = false;
+};
 
 /// Hands the service screens to the ad manager and the games service when the scene starts.
 class ServiceScreensLink : public Behaviour {
@@ -84,13 +118,12 @@ class ServiceScreensLink : public Behaviour {
   }
 };
 
-/// A marker that rides with the player car at a fixed offset, looking one way along the map.
-CameraPosition* ChaseView(const std::string& name, bool lookingBack) {
+/// A marker that rides with the player car, above and behind it, looking up the map (or down
+/// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape.
+CameraPosition* ChaseView(const std::string& name) {
   GameObject* object = GameObject::Create(name);
   auto* marker = object->AddComponent<CameraPosition>();
   marker->offsetMode = true;
-  marker->offset = lookingBack ? Vec3(CHASE_OFFSET.x, CHASE_OFFSET.y, -CHASE_OFFSET.z) : CHASE_OFFSET;
-  marker->initialRotation = {CHASE_PITCH, lookingBack ? 180.0f : 0.0f, 0};
   marker->keepTrackPosition = true;
   marker->keepTrackRotation = false;
   marker->nearClipPlane = 0.5f;
@@ -108,8 +141,9 @@ void BuildDesertScene(Scene& scene) {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetFieldOfView(CAMERA_FIELD_OF_VIEW);
+  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
   DesertEnvironment::SetUpWorldCamera(*camera);
+  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
   auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
   rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
   rig->circulation = CameraPositionSwitcher::Circulation::Off;
@@ -141,8 +175,10 @@ void BuildDesertScene(Scene& scene) {
   manager->mainCamera = cameraObject;
   manager->mainCameraBlur = blur;
   manager->camPosSwitcher = rig;
-  manager->forwardPlayerCamPos = ChaseView("ForwardPlayerCamPos", false);
-  manager->backwardPlayerCamPos = ChaseView("BackwardPlayerCamPos", true);
+  manager->forwardPlayerCamPos = ChaseView("ForwardPlayerCamPos");
+  manager->backwardPlayerCamPos = ChaseView("BackwardPlayerCamPos");
+  framing->forward = manager->forwardPlayerCamPos;
+  framing->backward = manager->backwardPlayerCamPos;
   manager->sceneChanger = fade;
   manager->layoutHost = ui.Host();
   manager->steeringWheel = hud.steeringWheel;
@@ -224,7 +260,8 @@ void BuildDesertScene(Scene& scene) {
     if (!level || !level->mapGenerator) return;
     LevelMapLoader* loader = level->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
     if (!loader) return;
-    build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(level->GetRandomMapFile()));
+    level->mapFile = level->GetRandomMapFile();
+    build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(level->mapFile));
   });
   scene.AddBuildStep(5, [level, build] {
     if (!level || !build->config || !Scene::Building()) return;

@@ -40,8 +40,9 @@ constexpr float DUST_DRIFTING = 40.0f;
 
 // The opening shot of a level: low in front of the car, looking back at it, held for a moment
 // before the camera glides up to the chase view.
-constexpr Vec3 INTRO_VIEW_PLACE{1.7f, 1.3f, 3.3f};
-constexpr Vec3 INTRO_VIEW_ANGLES{13, 207, 0};
+// It stays over the road (half a cell either side of the car's line), clear of the buildings.
+constexpr Vec3 INTRO_VIEW_PLACE{0.6f, 1.4f, 3.4f};
+constexpr Vec3 INTRO_VIEW_ANGLES{15, 191, 0};
 constexpr float INTRO_VIEW_HOLD = 0.45f;
 constexpr float INTRO_VIEW_GLIDE = 1.0f;
 

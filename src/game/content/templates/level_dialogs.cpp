@@ -13,13 +13,13 @@
 #include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/ui_dialogs.h"
-#include "game/ui/screen_layout.h"
 #include "game/content/templates/ui_widgets.h"
 #include "game/level_play/fail_dialog_box.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/dialog_box_initializer.h"
 #include "game/ui/localization_manager.h"
+#include "game/ui/screen_layout.h"
 #include "game/ui/toggle_button.h"
 #include "game/ui/utility.h"
 
@@ -96,7 +96,8 @@ struct ResultsCard {
 /// Where a corner button of a card of w x h stands: inside its top left (-1) or right (+1) corner.
 Vec3 CornerPlace(float w, float h, int corner, int fromCorner = 0) {
   const float inset = UiStyle::ICON_BUTTON / 2 + 0.3f;
-  float x = (w / 2 - inset - static_cast<float>(fromCorner) * (UiStyle::ICON_BUTTON + 0.2f)) * static_cast<float>(corner);
+  float x =
+      (w / 2 - inset - static_cast<float>(fromCorner) * (UiStyle::ICON_BUTTON + 0.2f)) * static_cast<float>(corner);
   return {x, h / 2 - inset - 0.05f, 0};
 }
 

@@ -1,5 +1,7 @@
 #include "game/content/templates/level_hud.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -17,6 +19,7 @@
 #include "game/level_play/level_countdown.h"
 #include "game/ui/button.h"
 #include "game/ui/layout_object.h"
+#include "game/ui/layout_size_calculator.h"
 #include "game/ui/linear_layout.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/turn_button.h"
@@ -31,13 +34,61 @@ using H = ScreenUi::Horizontal;
 /// The mini map's frame before the layout sizes it for the map.
 constexpr float MINI_MAP_HEIGHT = 2.6f;
 constexpr float WHEEL_SCALE = 0.8f;
-/// Held upright the panels share the top with the mini map, which the largest maps make 60 % of
-/// the screen's width.
-constexpr float PORTRAIT_PANEL_SCALE = 0.85f;
-/// Where the countdown stands: above the middle, clear of the car below it.
-constexpr Vec3 COUNTDOWN_PLACE{0, 2.5f, 0};
+/// Held upright the two panels share a row under the buttons.
+constexpr float PORTRAIT_PANEL_SCALE = 0.8f;
+/// Pixels round the wheel held upright: its row stands as tall as the turn buttons beside it, so
+/// the mini map above it clears them.
+constexpr float UPRIGHT_WHEEL_GAP = 20;
+/// Where the countdown stands: above the middle, clear of the car below it and, upright, of the
+/// mini map above it.
+constexpr Vec3 COUNTDOWN_WIDE{0, 2.5f, -0.2f};
+constexpr Vec3 COUNTDOWN_UPRIGHT{0, 1.5f, -0.2f};
 
 const Color PANEL = Color::FromHex(0x1B2030, 0.82f);
+
+/// Keeps the mini map's share of the screen (set by the level for its map, as a share of the
+/// screen's shorter side) from reaching the car: held wide it takes at most MAX_WIDE of the
+/// screen's height, upright at most MAX_UPRIGHT of it (the largest maps on a 4:3 tablet held
+/// upright would otherwise cover the car). The map's proportions are kept.
+class MiniMapSizeCalculator : public ui::LayoutSizeCalculator {
+ public:
+  static constexpr float MAX_WIDE = 0.55f;
+  static constexpr float MAX_UPRIGHT = 0.34f;
+
+  ui::LayoutSize GetLayoutWidth(ui::LayoutItem&) override { return ui::LayoutSize::fixedPercent; }
+  ui::LayoutSize GetLayoutHeight(ui::LayoutItem&) override { return ui::LayoutSize::fixedPercent; }
+  ui::FixedPercentCriteria GetFixedPercentCriteria(ui::LayoutItem& item) override {
+    return item.GetScreenOrientation() == ui::SCREEN_ORIENTATION::Landscape ? ui::FixedPercentCriteria::screenHeight
+                                                                            : ui::FixedPercentCriteria::screenWidth;
+  }
+  float GetFixedWidth(ui::LayoutItem& item) override {
+    Take(item);
+    return wantedWidth * Scale(item);
+  }
+  float GetFixedHeight(ui::LayoutItem& item) override {
+    Take(item);
+    return wantedHeight * Scale(item);
+  }
+
+ private:
+  /// A size set on the item since the last answer is the one wanted.
+  void Take(ui::LayoutItem& item) {
+    if (item.fixedWidth != givenWidth) wantedWidth = item.fixedWidth;
+    if (item.fixedHeight != givenHeight) wantedHeight = item.fixedHeight;
+    givenWidth = wantedWidth * Scale(item);
+    givenHeight = wantedHeight * Scale(item);
+  }
+  float Scale(ui::LayoutItem& item) const {
+    ui::Rect f = item.GetCameraFrustum();
+    if (f.width <= 0 || f.height <= 0 || wantedHeight <= 0) return 1;
+    bool wide = item.GetScreenOrientation() == ui::SCREEN_ORIENTATION::Landscape;
+    // The most the height may take, as a share of the side the sizes refer to.
+    float most = wide ? MAX_WIDE : MAX_UPRIGHT * f.height / f.width;
+    return std::min(1.0f, most / wantedHeight);
+  }
+  float wantedWidth = 0.3f, wantedHeight = 0.3f;
+  float givenWidth = -1, givenHeight = -1;
+};
 
 /// The level: the difficulty over "Level" and its number, the bonus in a gold chip at the right.
 GameObject* LevelPanel(const ScreenUi& ui, LevelHud& hud) {
@@ -98,11 +149,11 @@ GameObject* SteeringWheel(const ScreenUi& ui) {
 /// part of a layout, so it covers nothing for the layout check).
 LevelCountdown* Countdown(const ScreenUi& ui) {
   GameObject* root = ui.Object("Countdown");
-  root->transform.SetLocalPosition(COUNTDOWN_PLACE);
   auto* countdown = root->AddComponent<LevelCountdown>();
+  countdown->landscapePlace = COUNTDOWN_WIDE;
+  countdown->portraitPlace = COUNTDOWN_UPRIGHT;
   GameObject* shown = GameObject::Create("CountdownText", &root->transform);
   shown->SetLayer(Layers::UI);
-  shown->transform.SetLocalPosition({0, 0, -0.2f});
   TextLabel* text = CreateText(&shown->transform, "CountdownLabel", "", UiStyle::TITLE * 1.8f, UiStyle::TEXT_LIGHT);
   UiPart("CountdownPill", &shown->transform, UiShapes::Panel(5.4f, 2.0f, 1.0f),
          UiShapes::Tinted("CountdownPill", Color::FromHex(0x1B2030, 0.7f)), {0, 0, 0.05f});
@@ -149,6 +200,7 @@ LevelHud CreateLevelHud(const ScreenUi& ui, const UiWiring& wiring) {
     place->fixedPercentCriteria = shorterSide;
     place->fixedWidth = 0.3f;
     place->fixedHeight = 0.3f;
+    place->sizeCalculator = place->GetGameObject()->AddComponent<MiniMapSizeCalculator>();
     hud.miniMapPlaces.push_back(place);
   };
 
@@ -168,19 +220,21 @@ LevelHud CreateLevelHud(const ScreenUi& ui, const UiWiring& wiring) {
   ui.Place(lowerLeft, hud.steeringWheel, WHEEL_SCALE, 24);
   ui.Place(ui.Group(O::Landscape, V::bottom, H::right), hud.rightTurnButton->GetGameObject());
 
-  // Held upright: the buttons and the level along the top edge with the purse at the right; the
-  // score under them, the mini map under the purse; the wheel between the turn buttons.
+  // Held upright: the buttons and the purse along the top edge, the level and the score side by
+  // side under them; the mini map at the bottom, behind the car (the road ahead runs up the
+  // middle or across the screen at the car), over the wheel between the turn buttons.
   ui::LayoutManager* tallLeft = ui.Root(O::Portrait, V::top);
   ui::LinearLayout* tallButtons = ui.Row(tallLeft, H::left);
   ui.Place(tallButtons, pause);
   ui.Place(tallButtons, quit);
-  ui.Place(tallButtons, levelPanel, PORTRAIT_PANEL_SCALE);
-  ui.Place(ui.Row(tallLeft, H::left), scorePanel, PORTRAIT_PANEL_SCALE);
-  ui::LayoutManager* tallRight = ui.Root(O::Portrait, V::top);
-  ui.Place(ui.Row(tallRight, H::right), purse, 1, 12);
-  placeMiniMap(ui.Row(tallRight, H::right), ui::FixedPercentCriteria::screenWidth);
+  ui::LinearLayout* panels = ui.Row(tallLeft, H::left);
+  ui.Place(panels, levelPanel, PORTRAIT_PANEL_SCALE);
+  ui.Place(panels, scorePanel, PORTRAIT_PANEL_SCALE);
+  ui.Place(ui.Group(O::Portrait, V::top, H::right), purse, 1, 12);
+  ui::LayoutManager* tallBottom = ui.Root(O::Portrait, V::bottom);
+  placeMiniMap(ui.Row(tallBottom, H::center), ui::FixedPercentCriteria::screenWidth);
+  ui.Place(ui.Row(tallBottom, H::center), hud.steeringWheel, WHEEL_SCALE, UPRIGHT_WHEEL_GAP);
   ui.Place(ui.Group(O::Portrait, V::bottom, H::left), hud.leftTurnButton->GetGameObject());
-  ui.Place(ui.Group(O::Portrait, V::bottom, H::center), hud.steeringWheel, WHEEL_SCALE);
   ui.Place(ui.Group(O::Portrait, V::bottom, H::right), hud.rightTurnButton->GetGameObject());
 
   wiring.Wire(screen);
