@@ -556,8 +556,8 @@ void DesertSceneManager::ContinueLevel() {
   }
   PlacePlayerCar(start.direction, start.mapCoords);
   RestartCountdown();
-  Log::Info("Desert: continue at level " + std::to_string(levelConfig->levelNo) + ", start " +
-            start.mapCoords.ToString());
+  Log::Info("Desert: continue at level " + std::to_string(levelConfig->levelNo) + " with score " +
+            std::to_string(levelConfig->score()) + ", start " + start.mapCoords.ToString());
 }
 
 void DesertSceneManager::GoToMainScene() {
