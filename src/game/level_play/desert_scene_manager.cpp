@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
@@ -41,6 +42,7 @@
 #include "game/ui/localization_manager.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/screen_layout_host.h"
+#include "game/ui/turn_button.h"
 
 namespace mr {
 namespace {
@@ -272,6 +274,13 @@ void DesertSceneManager::Update() {
     return;
   }
   if (isPaused) return;
+  // On a desktop the arrow keys press the turn buttons, as a finger would.
+  if (Input::GetKeyDown(Key::Left)) {
+    if (ui::TurnButton* button = leftTurnButton.Get()) button->OnTap();
+  }
+  if (Input::GetKeyDown(Key::Right)) {
+    if (ui::TurnButton* button = rightTurnButton.Get()) button->OnTap();
+  }
   if (fadeInCompleted && currStartSec > 0) {
     UpdateLevelStartSec();
     if (currStartSec <= 0) {
