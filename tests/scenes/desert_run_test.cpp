@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "game/test_support.h"
@@ -69,17 +68,22 @@ TEST_F(DesertRunTest, PausePlayCaughtAndTheContinueBoughtWithTheRewardedAdGoOnWi
   EXPECT_EQ(summary["continues"], "1");
   EXPECT_EQ(summary["dialog"], "none");
   EXPECT_EQ(summary["level"], "1");
-  std::smatch caught, continued;
-  ASSERT_TRUE(std::regex_search(r.out, caught,
-                                std::regex("caught at level 1 after [0-9.]+ s of play "
-                                           "\\(game time ([0-9.]+)\\), score ([0-9]+)")))
-      << r.out;
-  ASSERT_TRUE(std::regex_search(r.out, continued, std::regex("continue at level 1 with score ([0-9]+)"))) << r.out;
+  // "caught at level 1 after S s of play (game time T), score N" and "continue at level 1 with
+  // score N, start ...".
+  size_t caught = r.out.find("caught at level 1 after ");
+  size_t continued = r.out.find("continue at level 1 with score ");
+  ASSERT_NE(caught, std::string::npos) << r.out;
+  ASSERT_NE(continued, std::string::npos) << r.out;
+  size_t time = r.out.find("(game time ", caught) + 11;
+  size_t score = r.out.find("score ", caught) + 6;
+  double caughtAt = std::stod(r.out.substr(time));
+  int caughtScore = std::stoi(r.out.substr(score));
+  int continuedScore = std::stoi(r.out.substr(continued + 31));
   // Caught after the pause (so after 3 s) and before the continue was tapped.
-  EXPECT_GT(std::stod(caught[1]), 3.0);
-  EXPECT_LT(std::stod(caught[1]), 31.0);
-  EXPECT_EQ(continued[1], caught[2]);
-  EXPECT_GE(std::atoi(summary["score"].c_str()), std::atoi(caught[2].str().c_str()));
+  EXPECT_GT(caughtAt, 3.0);
+  EXPECT_LT(caughtAt, 31.0);
+  EXPECT_EQ(continuedScore, caughtScore);
+  EXPECT_GE(std::atoi(summary["score"].c_str()), caughtScore);
 }
 
 TEST_F(DesertRunTest, LevelStartsARunDeeperInAndOnlyTheDesertReadsIt) {
