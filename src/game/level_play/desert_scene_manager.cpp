@@ -254,9 +254,7 @@ void DesertSceneManager::InitializeTexts() {
 void DesertSceneManager::FadeInComplete() {
   if (CameraPositionSwitcher* rig = camPosSwitcher.Get(); rig && !rig->camPositions.empty()) rig->StartSwitcher();
   if (PlayerCarController* car = playerCar.Get()) car->throttle = 1;
-  for (const Ref<PoliceCarController>& police : policeCars) {
-    if (PoliceCarController* car = police.Get()) car->throttle = 1;
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.throttle = 1; });
   fadeInCompleted = true;
   if (currStartSec > 0) {
     if (LevelCountdown* display = countdown.Get()) display->Begin();
@@ -484,9 +482,7 @@ void DesertSceneManager::PassedEndPoint() {
   if (levelConfig->levelCompleted) return;
   SetBlur(true);
   ClearItems();
-  for (const Ref<PoliceCarController>& police : policeCars) {
-    if (PoliceCarController* car = police.Get()) car->GetGameObject()->SetActive(false);
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.GetGameObject()->SetActive(false); });
   levelConfig->LevelCompleted();
   UpdateScoreText();
   ++LevelRunRecord::Get().levelsCompleted;
@@ -571,9 +567,7 @@ void DesertSceneManager::ContinueLevel() {
 
 void DesertSceneManager::GoToMainScene() {
   if (SoundManager* sound = SoundManager::instance) sound->FadeOutBackgroundMusic(1);
-  for (const Ref<PoliceCarController>& police : policeCars) {
-    if (PoliceCarController* car = police.Get()) car->FadeOutSiren(0.5f);
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.FadeOutSiren(0.5f); });
   if (SceneChanger* changer = sceneChanger.Get()) {
     changer->FadeToScene("Main");
   } else {
@@ -582,9 +576,7 @@ void DesertSceneManager::GoToMainScene() {
 }
 
 void DesertSceneManager::TurnPoliceCarSirenOff() {
-  for (const Ref<PoliceCarController>& police : policeCars) {
-    if (PoliceCarController* car = police.Get()) car->StopSiren();
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.StopSiren(); });
 }
 
 // Switches and focus ----------------------------------------------------------------------------
@@ -593,15 +585,13 @@ void DesertSceneManager::SoundButtonClicked(bool on) {
   GameManager& game = Game();
   game.gameSettings.soundEffectOn = on;
   game.SaveGameSettings();
-  for (const Ref<PoliceCarController>& police : policeCars) {
-    if (PoliceCarController* car = police.Get()) {
-      if (on) {
-        car->PlaySiren();
-      } else {
-        car->StopSiren();
-      }
+  ForEachPoliceCar([on](PoliceCarController& car) {
+    if (on) {
+      car.PlaySiren();
+    } else {
+      car.StopSiren();
     }
-  }
+  });
 }
 
 void DesertSceneManager::MusicButtonClicked(bool on) {

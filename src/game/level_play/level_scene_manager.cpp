@@ -68,13 +68,17 @@ void LevelSceneManager::SpawnPoliceCars(const LevelConfig& config, const Vec3& d
   PoliceCarSpawner::SpawnPoliceCars(*this, config, direction, startCoords);
 }
 
-void LevelSceneManager::DestroyPoliceCars() {
+void LevelSceneManager::ForEachPoliceCar(const std::function<void(PoliceCarController&)>& visit) const {
   for (const Ref<PoliceCarController>& ref : policeCars) {
-    if (PoliceCarController* car = ref.Get()) {
-      car->ClearActionEvent();
-      Destroy(car->GetGameObject());
-    }
+    if (PoliceCarController* car = ref.Get()) visit(*car);
   }
+}
+
+void LevelSceneManager::DestroyPoliceCars() {
+  ForEachPoliceCar([](PoliceCarController& car) {
+    car.ClearActionEvent();
+    Destroy(car.GetGameObject());
+  });
   policeCars.clear();
 }
 
@@ -181,17 +185,13 @@ void LevelSceneManager::UpdateLevelStartSec() {
 void LevelSceneManager::PauseCars() {
   isPaused = true;
   if (PlayerCarController* car = playerCar.Get()) car->Pause();
-  for (const Ref<PoliceCarController>& ref : policeCars) {
-    if (PoliceCarController* car = ref.Get()) car->Pause();
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.Pause(); });
 }
 
 void LevelSceneManager::ResumeCars() {
   isPaused = false;
   if (PlayerCarController* car = playerCar.Get()) car->Resume();
-  for (const Ref<PoliceCarController>& ref : policeCars) {
-    if (PoliceCarController* car = ref.Get()) car->Resume();
-  }
+  ForEachPoliceCar([](PoliceCarController& car) { car.Resume(); });
 }
 
 // Screen ----------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // cars' and buttons' reports do.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ class LevelSceneManager : public LevelSceneContract {
   std::string GetRandomMapFile() const;
   /// Creates the level's police cars behind startCoords (the player's start and heading).
   void SpawnPoliceCars(const LevelConfig& config, const Vec3& direction, Vec2i startCoords);
+  /// Calls visit for every police car still there, in number order.
+  void ForEachPoliceCar(const std::function<void(PoliceCarController&)>& visit) const;
   /// Stops every police car listening to the scene and destroys it (a level restarting).
   void DestroyPoliceCars();
   /// The key on a far free cell, then the level's diamonds, gold bars, coins and bananas on free

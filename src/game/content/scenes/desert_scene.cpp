@@ -37,14 +37,9 @@
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
 #include "game/map/level_map_loader.h"
-#include "game/services/ad_manager.h"
-#include "game/services/game_service_manager.h"
-#include "game/ui/ad_banner.h"
-#include "game/ui/ad_card.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_object.h"
-#include "game/ui/leaderboard_screen.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/screen_layout_host.h"
 #include "game/ui/toast.h"
@@ -100,24 +95,6 @@ class ChaseCameraFraming : public Behaviour {
   bool wasUpright = false;
 };
 
-/// Hands the service screens to the ad manager and the games service when the scene starts.
-class ServiceScreensLink : public Behaviour {
- public:
-  Ref<ui::AdCard> adCard;
-  Ref<ui::AdBanner> banner;
-  Ref<ui::LeaderboardScreen> leaderboard;
-  void Start() override {
-    if (AdManager* ads = AdManager::instance) {
-      ads->SetAdCard(adCard.Get());
-      ads->SetBanner(banner.Get());
-    }
-    if (GameManager* game = GameManager::instance) {
-      if (GameServiceManager* service = game->gameServiceManager.Get())
-        service->SetLeaderboardScreen(leaderboard.Get());
-    }
-  }
-};
-
 /// A marker that rides with the player car, above and behind it, looking up the map (or down
 /// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape.
 CameraPosition* ChaseView(const std::string& name) {
@@ -159,7 +136,7 @@ void BuildDesertScene(Scene& scene) {
   LevelHud hud = CreateLevelHud(ui, wiring);
   LevelDialogs dialogs = CreateLevelDialogs(ui, wiring);
   CreateToast(ui)->uiSound = wiring.uiSound;
-  ServiceScreens services = CreateServiceScreens(ui, wiring);
+  CreateServiceScreens(ui, wiring);
   ui.Layout()->Show(false);
   SceneChanger* fade = CreateSceneFade(*ui.UiCamera());
 
@@ -234,12 +211,6 @@ void BuildDesertScene(Scene& scene) {
   dialogs.music->toggleCallBack = [level](bool on) {
     if (level) level->MusicButtonClicked(on);
   };
-  // A scene started directly makes its managers with it: they take the ad card and the board
-  // once they are awake.
-  auto* link = managerObject->AddComponent<ServiceScreensLink>();
-  link->adCard = services.adCard;
-  link->banner = services.banner;
-  link->leaderboard = services.leaderboard;
   if (LaunchOptions::Has("autoplay")) managerObject->AddComponent<LevelAutoPlayer>()->scene = manager;
 
   // The screen buttons' colliders must never meet the cars.

@@ -124,13 +124,8 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
   const float w = CARD_WIDTH;
   const float h = 0.4f + 0.55f + 0.2f + 0.5f + 0.3f + 0.86f + 0.2f + static_cast<float>(rows) * ROW_HEIGHT + 0.35f +
                   UiStyle::BUTTON_HEIGHT + 0.45f;
-  GameObject* card = ui.Object("Card");
-  GameObject* body = GameObject::Create("Body", &card->transform);
-  body->SetLayer(Layers::UI);
-  GameObject* panel =
-      CreatePanel(&body->transform, "DialogCard", {w, h, 0}, UiStyle::SAND, UiStyle::PANEL_RADIUS, true);
-  UiPart("Stripe", &panel->transform, UiShapes::Panel(w - 2 * UiStyle::PANEL_RADIUS, 0.09f, 0.045f),
-         UiShapes::Tinted("DialogStripe", UiStyle::ACCENT), {0, h / 2 - 0.14f, 0.03f});
+  GameObject* body = CreateDialogCard(ui, w, h);
+  GameObject* card = body->transform.Parent()->GetGameObject();
   Transform* b = &body->transform;
   const float left = -w / 2 + 0.6f, right = w / 2 - 0.6f;
 

@@ -47,6 +47,10 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
 /// dialog ("Show", "Hide") and takes every tap that misses the card.
 Animator* CreateBackdrop(GameObject* screen);
 
+/// A dialog's card on ui's screen: "Card" with its "Body" (where the contents go; the show clip
+/// switches it on) on a sand panel of width x height with the accent stripe. Returns the body.
+GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height);
+
 /// A full-screen shade: the holder (what a layout stretches over the screen) with a dark quad
 /// that darkens what is behind and takes every tap that misses what stands on it.
 GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color);
