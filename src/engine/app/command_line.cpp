@@ -13,6 +13,19 @@
 namespace mr {
 namespace {
 
+/// "T,R,B,L" in whole pixels, each from 0 to 4096.
+std::optional<SafeAreaInsets> ParseSafeArea(const std::string& text) {
+  std::vector<std::string> parts = TextParse::Split(text, ',');
+  if (parts.size() != 4) return std::nullopt;
+  float values[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    int32_t v = 0;
+    if (!TextParse::TryParseInt(parts[i], v) || v < 0 || v > 4096) return std::nullopt;
+    values[i] = static_cast<float>(v);
+  }
+  return SafeAreaInsets::FromEdges(values);
+}
+
 std::string Joined(const std::vector<std::string>& names) {
   std::string all;
   for (const std::string& n : names)
@@ -105,6 +118,12 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds (seconds of frames while the game is paused)")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the UI this many pixels in from the edges, TOP,RIGHT,BOTTOM,LEFT (a notched phone)")
+      ->check([](const std::string& v) -> std::string {
+        return ParseSafeArea(v) ? "" : "expected four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, got " + v;
+      });
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");
   app.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context");
   app.add_flag("--debug", o.debug, "Write diagnostic log lines");
@@ -149,6 +168,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
     return fail(e.what());
   }
   if (!seed.empty()) o.seed = std::stoull(seed);
+  if (!safeArea.empty()) o.safeArea = ParseSafeArea(safeArea);
   if (!size.empty()) {
     char x = 0;
     std::istringstream in(size);

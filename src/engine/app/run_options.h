@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/device.h"
+
 namespace mr {
 
 class Engine;
@@ -48,6 +50,8 @@ struct RunOptions {
   std::shared_ptr<const InputScript> inputScript;
   /// --record: where to write what the player did.
   std::string recordFile;
+  /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
+  std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;
 };
 

@@ -11,50 +11,24 @@
 #include "engine/app/engine_systems.h"
 #include "engine/app/frame_stats.h"
 #include "engine/app/input_replay.h"
+#include "engine/app/run_setup.h"
 #include "engine/app/sdl_window.h"
 #include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
-#include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
-
-std::string ResolveSaveDir(const std::string& flag) {
-  if (!flag.empty()) return flag;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mirage-run";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mirage-run";
-  return "mirage-run-save";
-}
-
-std::string SummaryLine(const Engine& engine, double wallSeconds) {
-  std::string line = "summary: frames=" + std::to_string(engine.FrameCount()) +
-                     " game_seconds=" + Format::F(engine.GameTime(), 2) + " wall_seconds=" + Format::F(wallSeconds, 3) +
-                     " errors=" + std::to_string(Log::ErrorCount());
-  const std::vector<std::string>& history = engine.SceneHistory();
-  if (!history.empty()) line += " scene=" + history.back();
-  if (history.size() > 1) {
-    std::string order;
-    for (const std::string& name : history)
-      order += (order.empty() ? "" : ">") + name;
-    line += " scenes=" + order;
-  }
-  for (const auto& [key, value] : engine.SummaryValues())
-    line += " " + key + "=" + value;
-  return line;
-}
 
 namespace {
 
@@ -208,10 +182,8 @@ std::unique_ptr<AudioBackend> ChooseAudio(bool windowed) {
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
   double wallStart = WallSeconds();
-  Log::SetDebugEnabled(options.debug);
   UseDataFolder(options);
-  for (const auto& [name, value] : options.gameFlags)
-    LaunchOptions::Set(name, value);
+  uint64_t seed = ApplyRunOptions(options);
 
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   bool headless = options.headless || !hasDisplay;
@@ -241,9 +213,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   Device::SetScreenSize(options.width, options.height);
   if (window.IsOpen()) Device::SetScreenSize(window.Width(), window.Height());
 
-  uint64_t seed = options.seed ? *options.seed : 1;
-  Random::Seed(seed);
-
   std::string saveDir = ResolveSaveDir(options.saveDir);
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
@@ -270,15 +239,8 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   Engine engine(engineOptions);
   // Sound follows game time exactly in headless and screenshot runs: the null backend.
   InstallEngineSystems(engine, std::move(renderBackend), ChooseAudio(window.IsOpen() && !fixedClock));
-  game.registerScenes(engine);
-  std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
-  if (!engine.HasScene(scene)) {
-    std::string names;
-    for (const std::string& n : engine.SceneNames())
-      names += (names.empty() ? "" : ", ") + n;
-    std::cerr << "mirage-run: unknown scene \"" << scene << "\"; scenes: " << names << "\n";
-    return 2;
-  }
+  std::string scene;
+  if (!FindFirstScene(engine, options, game, &scene)) return 2;
   std::unique_ptr<ScriptedInput> script;
   if (options.inputScript) script = std::make_unique<ScriptedInput>(*options.inputScript);
   InputRecorder recorder;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/app/sdl_window.h"
+#include "engine/app/window_events.h"
 #include "engine/input/input_script.h"
 
 namespace mr {

@@ -71,9 +71,16 @@ void InputSystem::InjectTap(float x, float y) {
 }
 
 bool InputSystem::InjectTapOn(GameObject* object) {
-  if (!object || !object->ActiveInHierarchy()) return false;
+  std::optional<Vec3> point = TapPointOf(object);
+  if (!point) return false;
+  InjectTap(point->x, point->y);
+  return true;
+}
+
+std::optional<Vec3> InputSystem::TapPointOf(GameObject* object) const {
+  if (!object || !object->ActiveInHierarchy()) return std::nullopt;
   BoxCollider* collider = object->GetComponent<BoxCollider>();
-  if (!collider || !Tappable(collider)) return false;
+  if (!collider || !Tappable(collider)) return std::nullopt;
   std::vector<Camera*> cameras = Camera::AllCameras();
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     Camera* camera = *it;
@@ -81,10 +88,9 @@ bool InputSystem::InjectTapOn(GameObject* object) {
     Vec3 screen = camera->WorldToScreenPoint(collider->WorldCenter());
     if (screen.z < camera->NearClipPlane() || screen.z > camera->FarClipPlane()) continue;
     if (!camera->PixelRect().Contains(screen.x, screen.y)) continue;
-    InjectTap(screen.x, screen.y);
-    return true;
+    return screen;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool InputSystem::InjectTapOn(const std::string& objectName) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class InputSystem : public EngineSystem {
   bool InjectTapOn(GameObject* object);
   /// The same for the first active object with this name.
   bool InjectTapOn(const std::string& objectName);
+  /// The screen point InjectTapOn would tap for the object, or nothing when it cannot be
+  /// tapped (scripted runs tap there through the real pointer, the browser test with a finger).
+  std::optional<Vec3> TapPointOf(GameObject* object) const;
   void InjectKeyDown(Key key);
   void InjectKeyUp(Key key);
   /// Down in the next frame, up in the frame after.

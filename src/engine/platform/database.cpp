@@ -8,6 +8,13 @@ namespace mr {
 namespace {
 sqlite3* Db(void* p) { return static_cast<sqlite3*>(p); }
 sqlite3_stmt* St(void* p) { return static_cast<sqlite3_stmt*>(p); }
+
+uint64_t commits = 0;
+
+int CountCommit(void*) {
+  ++commits;
+  return 0;  // let the commit go on
+}
 }  // namespace
 
 Statement::~Statement() {
@@ -84,6 +91,7 @@ bool Database::Open(const std::string& file, std::string* error) {
     return false;
   }
   sqlite3_busy_timeout(handle, 2000);
+  sqlite3_commit_hook(handle, CountCommit, nullptr);
   db = handle;
   path = file;
   return true;
@@ -113,6 +121,8 @@ Statement Database::Prepare(const std::string& sql) {
   s.db = db;
   return s;
 }
+
+uint64_t Database::CommitCount() { return commits; }
 
 std::string Database::LastError() const { return db ? sqlite3_errmsg(Db(db)) : "not open"; }
 

@@ -56,6 +56,9 @@ class Database {
   void Exec(const std::string& sql);
   Statement Prepare(const std::string& sql);
   std::string LastError() const;
+  /// Changes committed by every database of the process since start-up: the browser build
+  /// copies the save folder to the browser's lasting storage when this grows.
+  static uint64_t CommitCount();
 
  private:
   void* db = nullptr;

@@ -16,6 +16,9 @@ namespace {
 
 int screenWidth = 1280;
 int screenHeight = 720;
+SafeAreaInsets safeArea;
+float pixelRatio = 1;
+bool keepScreenOn = true;
 
 std::function<bool(const std::string&)>& Opener() {
   static std::function<bool(const std::string&)> opener;
@@ -53,6 +56,21 @@ Event<int, int>& Device::ScreenSizeChanged() {
   static Event<int, int> changed;
   return changed;
 }
+
+SafeAreaInsets Device::SafeArea() { return safeArea; }
+
+void Device::SetSafeArea(const SafeAreaInsets& insets) {
+  auto positive = [](float v) { return v > 0 ? v : 0.0f; };
+  SafeAreaInsets value{positive(insets.left), positive(insets.right), positive(insets.top), positive(insets.bottom)};
+  if (value == safeArea) return;
+  safeArea = value;
+  ScreenSizeChanged().Invoke(screenWidth, screenHeight);
+}
+
+float Device::PixelRatio() { return pixelRatio; }
+void Device::SetPixelRatio(float ratio) { pixelRatio = ratio > 0 ? ratio : 1.0f; }
+bool Device::KeepScreenOn() { return keepScreenOn; }
+void Device::SetKeepScreenOn(bool keepOn) { keepScreenOn = keepOn; }
 
 std::string Device::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string> names = {

@@ -29,9 +29,7 @@ ui::LeaderboardPage LocalGamesServiceSdk::LoadPage(const LeaderboardDefinition& 
   ui::LeaderboardPage page;
   page.id = board.id;
   // A board named after a difficulty shows that difficulty's word in the player's language.
-  std::string key = "difficulty." + board.title;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  page.title = LocalizationManager::TextOr(key, board.title);
+  page.title = LocalizationManager::TextOr(LocalizationManager::KeyOf("difficulty.", board.title), board.title);
   bool bestMarked = false;
   for (const LeaderboardEntry& entry : LoadScores(board.id, SCREEN_ROWS)) {
     ui::LeaderboardRow row;

@@ -27,7 +27,7 @@ void ButtonGroup::FitEnablers() {
   if (buttonEnablers.size() != buttons.size()) buttonEnablers.assign(buttons.size(), ButtonEnabler());
 }
 
-void ButtonGroup::SetButtonEnabler(const std::string& buttonName, ButtonEnabler buttonEnabler) {
+void ButtonGroup::SetButtonEnabler(const std::string& buttonName, const ButtonEnabler& buttonEnabler) {
   FitEnablers();
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (ButtonObject* button = buttons[i].Get(); button && button->buttonName == buttonName) {

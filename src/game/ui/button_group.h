@@ -27,7 +27,7 @@ class ButtonGroup : public Behaviour {
   /// Every button of that name.
   void SetEnable(const std::string& buttonName, bool buttonEnable);
   /// The predicate of every button of that name.
-  void SetButtonEnabler(const std::string& buttonName, ButtonEnabler buttonEnabler);
+  void SetButtonEnabler(const std::string& buttonName, const ButtonEnabler& buttonEnabler);
   /// Buttons of that name with a predicate take its answer; the others keep their state.
   void UpdateButtonEnableState(const std::string& buttonName);
   /// A name written in quotes means the name (not the bool overload a pointer would convert to).

@@ -22,10 +22,10 @@ void DialogBoxManager::Register(DialogBox* dialog) {
   dialogDictionary[dialog->dialogName] = dialog;
   Ref<DialogBoxManager> self(this);
   dialog->DialogShown = [self](DialogBox* shown) {
-    if (DialogBoxManager* manager = self.Get()) manager->_DialogShown(shown);
+    if (DialogBoxManager* manager = self.Get()) manager->ForwardDialogShown(shown);
   };
   dialog->DialogHided = [self](DialogBox* hidden, const std::string& result) {
-    if (DialogBoxManager* manager = self.Get()) manager->_DialogHided(hidden, result);
+    if (DialogBoxManager* manager = self.Get()) manager->ForwardDialogHided(hidden, result);
   };
 }
 
@@ -69,11 +69,11 @@ void DialogBoxManager::HideDialogs() {
   }
 }
 
-void DialogBoxManager::_DialogShown(DialogBox* dialog) {
+void DialogBoxManager::ForwardDialogShown(DialogBox* dialog) {
   if (DialogShown.HasListeners()) DialogShown.Invoke(dialog);
 }
 
-void DialogBoxManager::_DialogHided(DialogBox* dialog, const std::string& result) {
+void DialogBoxManager::ForwardDialogHided(DialogBox* dialog, const std::string& result) {
   if (DialogHided.HasListeners()) DialogHided.Invoke(dialog, result);
 }
 

@@ -45,8 +45,10 @@ class DialogBoxManager : public Behaviour {
   /// Every showing dialog closes as "CANCEL".
   void HideDialogs();
 
-  void _DialogShown(DialogBox* dialog);
-  void _DialogHided(DialogBox* dialog, const std::string& result);
+  /// What every registered dialog's own callbacks call: each raises the manager's event of the
+  /// same name (a leading underscore before a capital is not ours to use in C++).
+  void ForwardDialogShown(DialogBox* dialog);
+  void ForwardDialogHided(DialogBox* dialog, const std::string& result);
 
  private:
   void Register(DialogBox* dialog);

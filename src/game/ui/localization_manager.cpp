@@ -1,5 +1,7 @@
 #include "game/ui/localization_manager.h"
 
+#include <cctype>
+
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
@@ -103,6 +105,14 @@ std::string LocalizationManager::TextOr(const std::string& key, const std::strin
   if (!instance || !instance->isReady) return fallback;
   auto found = instance->localizedText.find(key);
   return found == instance->localizedText.end() ? fallback : found->second;
+}
+
+std::string LocalizationManager::KeyOf(const std::string& prefix, const std::string& name) {
+  std::string key = prefix + name;
+  for (size_t i = prefix.size(); i < key.size(); ++i) {
+    key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
+  }
+  return key;
 }
 
 std::string LocalizationManager::Format(const std::string& key, const std::vector<std::string>& arguments) {

@@ -63,6 +63,8 @@ class LocalizationManager : public Behaviour {
   /// The instance's text for key once its table is ready and has the key; fallback otherwise
   /// (widgets that may show before the table or without one keep their own words).
   static std::string TextOr(const std::string& key, const std::string& fallback);
+  /// The key of a name's word under a prefix: KeyOf("difficulty.", "Normal") is "difficulty.normal".
+  static std::string KeyOf(const std::string& prefix, const std::string& name);
   /// Text(key) with "{0}", "{1}", ... replaced by the arguments in order.
   static std::string Format(const std::string& key, const std::vector<std::string>& arguments);
 

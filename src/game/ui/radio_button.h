@@ -54,6 +54,7 @@ class RadioButtonGroup : public Behaviour {
 
 /// A radio button that shows selectedObject while selected and unselectedObject while not; an
 /// animated selection also plays "Selected" on selectedObject's own controller, if it has one.
+// NOLINTNEXTLINE(readability-identifier-naming)
 class RadioButton_Highlight : public RadioButton {
  public:
   Ref<GameObject> selectedObject;

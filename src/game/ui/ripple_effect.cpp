@@ -14,10 +14,15 @@ void RippleEffect::StartRippleEffect(const Vec3& fromScale, const Vec3& toScale,
   StartRoutine(Ripple(fromScale, toScale, fromColor, toColor, duration));
 }
 
+void RippleEffect::LateUpdate() {
+  if (finished) Destroy(GetGameObject());
+}
+
 Routine RippleEffect::Ripple(Vec3 fromScale, Vec3 toScale, Color fromColor, Color toColor, float duration) {
   MaterialPtr material;
-  if (auto* renderer = GetGameObject()->GetComponent<Renderer>())
+  if (auto* renderer = GetGameObject()->GetComponent<Renderer>()) {
     material = Utility::FindMaterial(*renderer, "RippleEffect");
+  }
   float start = Time::GameTime();
   co_await NextFrame{};
   while (true) {
@@ -26,7 +31,9 @@ Routine RippleEffect::Ripple(Vec3 fromScale, Vec3 toScale, Color fromColor, Colo
     GetTransform().SetLocalScale(Vec3::Lerp(fromScale, toScale, t));
     if (material) material->SetColor(Color::Lerp(fromColor, toColor, t));
     if (t >= 1) {
-      Destroy(GetGameObject());
+      // Destroying the object from inside would end this routine while it still runs; the object
+      // goes right after, in the same frame.
+      finished = true;
       co_return;
     }
     co_await NextFrame{};

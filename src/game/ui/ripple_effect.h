@@ -16,9 +16,11 @@ class RippleEffect : public Behaviour {
   /// Scales are the object's local scale; the duration is in game seconds.
   void StartRippleEffect(const Vec3& fromScale, const Vec3& toScale, const Color& fromColor, const Color& toColor,
                          float duration);
+  void LateUpdate() override;
 
  private:
   Routine Ripple(Vec3 fromScale, Vec3 toScale, Color fromColor, Color toColor, float duration);
+  bool finished = false;
 };
 
 /// Holds what a ripple is made from, for scenes that spawn ripples.

@@ -50,6 +50,25 @@ TEST(SettingsStoreTest, SavedValuesSurviveAFreshStore) {
   EXPECT_FALSE(third.HasKey("coins"));
 }
 
+TEST(SettingsStoreTest, EverySaveThatWritesIsCountedAsACommitAndOnlyThose) {
+  // The browser build copies the save folder to lasting storage when the count moves.
+  TempDir dir;
+  SettingsStore store;
+  ASSERT_TRUE(store.Open((dir.path / "settings.db").string()));
+  uint64_t before = Database::CommitCount();
+  EXPECT_TRUE(store.Save());  // nothing changed: nothing written
+  EXPECT_EQ(Database::CommitCount(), before);
+  store.SetInt("difficulty", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_GT(Database::CommitCount(), before);
+  uint64_t saved = Database::CommitCount();
+  EXPECT_EQ(store.GetInt("difficulty"), 3);
+  SettingsStore reader;
+  ASSERT_TRUE(reader.Open((dir.path / "settings.db").string()));
+  EXPECT_EQ(reader.GetInt("difficulty"), 3);
+  EXPECT_EQ(Database::CommitCount(), saved) << "reading the store writes nothing";
+}
+
 TEST(SettingsStoreTest, DamagedFileIsMovedAsideAndDefaultsAreUsed) {
   TempDir dir;
   std::string file = (dir.path / "settings.db").string();
@@ -92,6 +111,26 @@ TEST(DataFolderTest, LineSplittingRules) {
   EXPECT_EQ(SplitAtLineFeeds("a\r\nb\n"), (std::vector<std::string>{"a\r", "b", ""}));
   EXPECT_EQ(SplitLines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(SplitLines("a\rb\n\n"), (std::vector<std::string>{"a", "b", ""}));
+}
+
+TEST(DeviceTest, ANewSafeAreaIsAScreenChangeForTheLayouts) {
+  Device::SetScreenSize(1170, 2532);
+  int changes = 0;
+  uint64_t token = Device::ScreenSizeChanged().Subscribe([&](int w, int h) {
+    ++changes;
+    EXPECT_EQ(w, 1170);
+    EXPECT_EQ(h, 2532);
+  });
+  Device::SetSafeArea({0, 0, 141, 102});
+  EXPECT_EQ(changes, 1);
+  Device::SetSafeArea({0, 0, 141, 102});
+  EXPECT_EQ(changes, 1) << "the same insets again change nothing";
+  Device::SetSafeArea({-5, 0, 141, 102});
+  EXPECT_EQ(changes, 1) << "a negative inset is none";
+  Device::SetSafeArea({});
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(Device::SafeArea(), SafeAreaInsets{});
+  Device::ScreenSizeChanged().Unsubscribe(token);
 }
 
 TEST(DeviceTest, OnlyHttpLinksAreOpened) {

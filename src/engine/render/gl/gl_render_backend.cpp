@@ -1,7 +1,5 @@
 #include "engine/render/gl/gl_render_backend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_draw_plan.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_render_target.h"
@@ -284,7 +283,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   // The shadow map costs more fill than a software rasteriser has to spare at 60 frames a
   // second; hardware draws it. MIRAGE_SHADOWS=on or off decides instead.
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = renderer ? renderer : "";
+  std::string name = !options.rendererName.empty() ? options.rendererName : renderer ? renderer : "";
   software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
              name.find("SwiftShader") != std::string::npos;
   const char* choice = std::getenv("MIRAGE_SHADOWS");

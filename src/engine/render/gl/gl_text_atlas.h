@@ -5,8 +5,6 @@
 // them, from whichever font has them. Private to the GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

@@ -50,7 +50,9 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
 
   GameObject* ground = GameObject::Create("Ground", &root->transform);
   ground->transform.SetLocalScale({GROUND_SIZE, 1, GROUND_SIZE});
-  ground->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Plane(1), ArtMaterials::Sand());
+  // In tiles of 125 units: one quad 4 km wide lets a rasteriser's depth (the browser's
+  // SwiftShader) drift enough over it that the sand shows through the asphalt 0.02 above.
+  ground->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Plane(32), ArtMaterials::Sand());
 
   // Mesas on the horizon, half lost in the haze, and cacti, rocks and dunes round the town.
   float reach = std::max(halfWidth, halfDepth);

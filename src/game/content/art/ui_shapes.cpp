@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -43,8 +44,9 @@ UiShapes& UiShapes::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const 
 }
 
 UiShapes& UiShapes::Polygon(const std::vector<Vec3>& points, const Color& color) {
-  for (size_t i = 1; i + 1 < points.size(); ++i)
+  for (size_t i = 1; i + 1 < points.size(); ++i) {
     Triangle(points[0], points[i], points[i + 1], color);
+  }
   return *this;
 }
 
@@ -143,8 +145,16 @@ MaterialPtr UiShapes::Material() {
 }
 
 MaterialPtr UiShapes::Tinted(const std::string& name, const Color& color) {
-  MaterialPtr m = mr::Material::Create(name, color, Shader::Unlit);
-  m->SetBlendMode(BlendMode::Fade);
+  // One material per name and colour for the run: renderers that share it batch into one draw,
+  // and a widget that recolours its part gets the renderer's own instance.
+  static std::map<std::string, MaterialPtr> shared;
+  char rgba[40];
+  std::snprintf(rgba, sizeof rgba, "|%.4f|%.4f|%.4f|%.4f", color.r, color.g, color.b, color.a);
+  MaterialPtr& m = shared[name + rgba];
+  if (!m) {
+    m = mr::Material::Create(name, color, Shader::Unlit);
+    m->SetBlendMode(BlendMode::Fade);
+  }
   return m;
 }
 

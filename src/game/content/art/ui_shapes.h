@@ -54,7 +54,8 @@ class UiShapes {
   static MeshPtr UnitPanel(float radius, float scaleX, float scaleY);
   /// The unlit, alpha-blended material all UI meshes share: their colour is in the vertices.
   static MaterialPtr Material();
-  /// A faded unlit material of one colour (for parts whose colour a widget changes).
+  /// The faded unlit material of this name and colour, shared for the run (a widget that changes
+  /// a part's colour changes that renderer's own instance).
   static MaterialPtr Tinted(const std::string& name, const Color& color);
 
  private:

@@ -38,6 +38,7 @@
 #include "game/ui/layout_manager.h"
 #include "game/ui/layout_object.h"
 #include "game/ui/linear_layout.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/localized_text.h"
 #include "game/ui/radio_button.h"
 #include "game/ui/ripple_effect.h"
@@ -305,8 +306,9 @@ ui::LinearLayout* RowOf(const ScreenUi& ui, ui::LayoutContainer* parent, const s
                         float gap = 8) {
   ui::LinearLayout* row = Node(parent->GetGameObject(), LO::horizontal, H::left, V::center);
   row->layoutMargin = {0, 6, 6, 0};
-  for (GameObject* o : objects)
+  for (GameObject* o : objects) {
     ui.Place(row, o, 1, gap);
+  }
   return row;
 }
 
@@ -330,8 +332,9 @@ void LayOut(const ScreenUi& ui, const GalleryParts& p, O o) {
     // edge: buttons and choices side by side, the overlays under them.
     ui.Place(ui.Group(o, V::top, H::left), p.title)->horizontalAlign = H::left;
     ui::LinearLayout* counters = ui.Group(o, V::top, H::right);
-    for (GameObject* c : p.counters)
+    for (GameObject* c : p.counters) {
       ui.Place(counters, c, 1, 6);
+    }
     area = ui.Row(ui.Root(o, V::bottom), H::center, LO::vertical);
   } else {
     // One column from the top: the title, the counters, then the sections one above the other.
@@ -353,8 +356,9 @@ void LayOut(const ScreenUi& ui, const GalleryParts& p, O o) {
   RowOf(ui, grid, {p.chips[2], p.chips[3]}, 5);
   ui::LinearLayout* switches = Node(choiceRow->GetGameObject(), LO::vertical, H::left, V::center);
   switches->layoutMargin = {0, 8, 0, 0};
-  for (GameObject* t : p.toggles)
+  for (GameObject* t : p.toggles) {
     ui.Place(switches, t, 1, 5);
+  }
 
   ui::LinearLayout* overlays = SectionColumn(ui, area, p.overlays);
   RowOf(ui, overlays, {p.actions[0], p.actions[1], p.actions[2]});
@@ -468,9 +472,7 @@ void BuildUiGallery(Scene&) {
       chips.push_back(r);
     }
     // The difficulty's word in the player's language (the button keeps its name).
-    std::string key = std::string("difficulty.") + name;
-    for (char& c : key)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = LocalizationManager::KeyOf("difficulty.", name);
     for (TextLabel* label : chip->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
       label->GetGameObject()->AddComponent<LocalizedText>()->key = key;
     }
@@ -515,9 +517,9 @@ void BuildUiGallery(Scene&) {
     parts.actions.push_back(b->GetGameObject());
   }
 
-  for (O o : {O::Landscape, O::Portrait})
+  for (O o : {O::Landscape, O::Portrait}) {
     LayOut(ui, parts, o);
-  ui.Layout()->debugMode = std::getenv("GALLERY_DEBUG") != nullptr;
+  }
   ui.Layout()->Show(true);
 
   // The overlays, each on a screen of its own.
@@ -539,8 +541,9 @@ void BuildUiGallery(Scene&) {
   director->adCard = services.adCard;
 
   director->dialogs = directorObject->AddComponent<ui::DialogBoxManager>();
-  for (GameObject* screen : {ui.Screen(), dialog->GetGameObject(), tip->GetGameObject()})
+  for (GameObject* screen : {ui.Screen(), dialog->GetGameObject(), tip->GetGameObject()}) {
     wiring.Wire(screen);
+  }
   director->toast->uiSound = wiring.uiSound;
 }
 

@@ -24,6 +24,7 @@
 #include "game/ui/layout_object.h"
 #include "game/ui/leaderboard_screen.h"
 #include "game/ui/linear_layout.h"
+#include "game/ui/localization_manager.h"
 #include "game/ui/radio_button.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/screen_layout_host.h"
@@ -221,8 +222,9 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   bar->transform.SetLocalPosition({0, y, 0});
   bar->transform.SetLocalScale({0.8f, 0.8f, 1});
   screen->tabBar = bar;
-  for (ui::RadioButton* tab : tabs)
+  for (ui::RadioButton* tab : tabs) {
     screen->tabs.emplace_back(tab);
+  }
   y -= UiStyle::BUTTON_HEIGHT * 0.4f + 0.3f + 0.21f;
 
   const float rankX = -w / 2 + pad + 0.35f, playerX = -w / 2 + pad + 0.9f, scoreX = 1.75f, dateX = 2.2f;
@@ -237,9 +239,7 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
   screen->localizedLabels = {
       {playerHead, "leaderboard.player"}, {scoreHead, "leaderboard.score"}, {dateHead, "leaderboard.date"}};
   for (ui::RadioButton* tab : tabs) {
-    std::string key = "difficulty." + tab->buttonName;
-    for (char& c : key)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = LocalizationManager::KeyOf("difficulty.", tab->buttonName);
     for (TextLabel* label : tab->GetGameObject()->GetComponentsInChildren<TextLabel>(true)) {
       screen->localizedLabels.emplace_back(label, key);
     }
@@ -251,8 +251,9 @@ ui::LeaderboardScreen* CreateLeaderboardScreen(const ScreenUi& base) {
     ui::LeaderboardRowView view;
     GameObject* row = Holder("LeaderboardRow" + std::to_string(i + 1), &board->transform);
     row->transform.SetLocalPosition({0, y, 0});
-    if (i % 2 == 0)
+    if (i % 2 == 0) {
       UiPart("Band", &row->transform, band, UiShapes::Tinted("RowBand", UiStyle::INK_RAISED), {0, 0, 0.03f});
+    }
     GameObject* highlight = UiPart("Best", &row->transform, band,
                                    UiShapes::Tinted("RowBest", UiStyle::GOLD.WithAlpha(0.9f)), {0, 0, 0.02f});
     Color text = UiStyle::TEXT_LIGHT;

@@ -218,8 +218,9 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   glow->SetActive(false);
   body->SetActive(false);
   AddPopClips(*root->AddComponent<Animator>(), "Body", "AnimationStarted", "AnimationEnded", false);
-  for (O o : {O::Landscape, O::Portrait})
+  for (O o : {O::Landscape, O::Portrait}) {
     ui.Place(ui.Group(o, V::bottom, H::center), root, 1, 24);
+  }
   SetDrawBand(ui.Screen(), DrawBand::Notice);
   return toast;
 }

@@ -85,10 +85,12 @@ void SetDrawBand(GameObject* root, DrawBand band) {
   if (!root) return;
   // Within a screen the orders run from 0 (panels) to a few (texts); ten apart keeps them apart.
   int lift = static_cast<int>(band) * 10;
-  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true))
+  for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) {
     r->SetSortingOrder(r->SortingOrder() + lift);
-  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true))
+  }
+  for (TextLabel* t : root->GetComponentsInChildren<TextLabel>(true)) {
     t->SetSortingOrder(t->SortingOrder() + lift);
+  }
 }
 
 void AddButtonClickClip(Animator& animator) {
@@ -103,13 +105,11 @@ void AddButtonClickClip(Animator& animator) {
 }
 
 float MeasureText(const std::string& text, float size) {
-  GameObject* probe = GameObject::Create("Probe");
-  auto* label = probe->AddComponent<TextLabel>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  float width = label->RenderedWidth();
-  Destroy(probe);
-  return width;
+  // A label of no object: the text is laid out from the font's metrics alone.
+  TextLabel probe;
+  probe.SetText(text);
+  probe.SetFontSize(size);
+  return probe.RenderedWidth();
 }
 
 TextLabel* CreateText(Transform* parent, const std::string& name, const std::string& text, float size,
