@@ -139,8 +139,14 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
   app.add_option("--record", o.recordFile, "Write what the player did to a file that --input replays");
 
   std::vector<std::string> values(game.flags.size());
+  std::vector<char> switches(game.flags.size(), 0);
   for (size_t i = 0; i < game.flags.size(); ++i) {
     const GameFlag& f = game.flags[i];
+    if (f.isSwitch) {
+      app.add_flag_callback(
+          "--" + f.name, [&switches, i] { switches[i] = 1; }, f.help);
+      continue;
+    }
     CLI::Option* opt = app.add_option("--" + f.name, values[i], f.help);
     if (!f.choices.empty()) opt->check(CLI::IsMember(f.choices));
     if (f.integer) opt->check(IntegerIn(f.minValue, f.maxValue));
@@ -173,6 +179,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
     in >> o.width >> x >> o.height;
   }
   for (size_t i = 0; i < game.flags.size(); ++i) {
+    if (switches[i]) values[i] = "1";
     if (!values[i].empty()) o.gameFlags[game.flags[i].name] = values[i];
   }
   if (!o.scene.empty() && !scenes.empty() && std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {

@@ -24,6 +24,8 @@ struct GameFlag {
   bool integer = false;              // value must be an integer in [minValue, maxValue]
   int minValue = 0;
   int maxValue = 0;
+  /// A switch without a value (--autoplay): given, it reads "1".
+  bool isSwitch = false;
 };
 
 struct RunOptions {

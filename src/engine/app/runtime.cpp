@@ -256,8 +256,11 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     bool withFrames = !fixedClock || input.Replaying();
     std::string header = "# mirage-run recording: replay it with --input " + options.recordFile + " --seed " +
                          std::to_string(seed) + (options.scene.empty() ? "" : " --scene " + options.scene);
-    for (const auto& [name, value] : options.gameFlags)
-      header += " --" + name + " " + value;
+    for (const auto& [name, value] : options.gameFlags) {
+      bool isSwitch = std::any_of(game.flags.begin(), game.flags.end(),
+                                  [&name = name](const GameFlag& f) { return f.name == name && f.isSwitch; });
+      header += " --" + name + (isSwitch ? "" : " " + value);
+    }
     header += withFrames ? "\n# a windowed run: every frame with its real seconds" : "";
     std::string error;
     if (!recorder.Open(options.recordFile, header, withFrames, &error)) {

@@ -215,6 +215,12 @@ void Engine::DestroyNow(GameObject* object) {
     if (c->isBehaviour) routines.StopAll(static_cast<Behaviour*>(c));
     if (c->awoken) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
   }
+  // An object made and destroyed while its scene is still being built (a measuring probe, say)
+  // is awaiting activation: it leaves the lists of objects whose activation is held back.
+  if (object->awaitingActivation) {
+    std::erase(stagedHeld, object);
+    std::erase(heldObjects, object);
+  }
   Scene* scene = object->scene;
   object->transform.Detach();
   scene->objects[object->sceneIndex].reset();

@@ -169,6 +169,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
     view.blur = true;
     view.blurIterations = blur->iterations;
     view.blurSpread = blur->blurSpread;
+    view.blurKeep = blur->keepPicture;
+    view.blurSerial = blur->PictureSerial();
   }
   Plane planes[6];
   ExtractPlanes(view.projection * view.view, planes);

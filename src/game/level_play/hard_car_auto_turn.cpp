@@ -13,7 +13,7 @@ namespace mr {
 void HardCarAutoTurn::Update(PlayerCarController_Hard& car, LevelSceneContract& scene, float frameSeconds) {
   if (car.isCaught || car.IsPaused() || !car.IsLevelStarted()) return;
   if (car.isStuck) {
-    TapOpenSide(car, scene, car.currBlock.Get());
+    TapOpenSide(car, scene, car.currBlock.Get(), true);
     return;
   }
   if (!car.didFirstTurn || car.IsInAnimation() || car.throttle <= 0) return;
@@ -33,13 +33,20 @@ void HardCarAutoTurn::Update(PlayerCarController_Hard& car, LevelSceneContract& 
   approachDistance = distance;
   if (tapped.Get() == tp || !sameApproach || before <= tapDistance || distance > tapDistance) return;
   tapped = tp;
-  TapOpenSide(car, scene, tp);
+  TapOpenSide(car, scene, tp, false);
 }
 
 MapBlock* HardCarAutoTurn::LastTapped() const { return tapped.Get(); }
 
-void HardCarAutoTurn::TapOpenSide(PlayerCarController_Hard& car, LevelSceneContract& scene, MapBlock* block) const {
+void HardCarAutoTurn::TapOpenSide(PlayerCarController_Hard& car, LevelSceneContract& scene, MapBlock* block,
+                                  bool stuck) const {
   Vec3 heading = Utility::ClampDirectionVector2(car.movingDirection);
+  if (chooseSide && block) {
+    int side = chooseSide(*block, heading, stuck);
+    if (side == 0) return;
+    if (ui::TurnButton* button = side < 0 ? scene.leftTurnButton.Get() : scene.rightTurnButton.Get()) button->OnTap();
+    return;
+  }
   bool left = block && block->CanMove(CarController::GetClampedDirAfterTurn(heading, -90));
   bool right = block && block->CanMove(CarController::GetClampedDirAfterTurn(heading, 90));
   if ((!left && !right) || (anySideChance > 0 && Random::Range(0.0f, 1.0f) < anySideChance)) left = right = true;

@@ -5,6 +5,9 @@
 // so, like a finger, it does nothing while the car keeps them off.
 #pragma once
 
+#include <functional>
+
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace mr {
@@ -28,14 +31,19 @@ class HardCarAutoTurn {
     anySideChance = 0.2f;
   }
 
+  /// Which way to tap at block for a car heading `heading` (stuck: standing still there):
+  /// -1 left, +1 right, 0 no tap (straight on). Without it the tap goes to a random open side.
+  std::function<int(MapBlock& block, const Vec3& heading, bool stuck)> chooseSide;
+
   /// Call once a frame (frameSeconds: the frame's duration), after the car has moved.
   void Update(PlayerCarController_Hard& car, LevelSceneContract& scene, float frameSeconds);
   /// The intersection of the last tap, none before the first.
   MapBlock* LastTapped() const;
 
  private:
-  /// Taps an open side out of block (any side when none is open, or by anySideChance).
-  void TapOpenSide(PlayerCarController_Hard& car, LevelSceneContract& scene, MapBlock* block) const;
+  /// Taps the side chooseSide asks for, or an open side out of block (any side when none is
+  /// open, or by anySideChance).
+  void TapOpenSide(PlayerCarController_Hard& car, LevelSceneContract& scene, MapBlock* block, bool stuck) const;
 
   Ref<MapBlock> approached;
   float approachDistance = 0;

@@ -200,3 +200,38 @@ TEST_F(SceneBuildTest, LoadSceneRunsEveryStepAtOnceAndAReplayedSliceRunsExactlyI
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(SceneBuildDestroyTest, AnObjectMadeAndDestroyedWhileItsSceneIsBuiltInTheBackgroundIsGoneAtTheSwitch) {
+  Built::awake = 0;
+  Engine engine;
+  engine.RegisterScene("Old", [](Scene&) { GameObject::Create("OldThing"); });
+  // A measuring probe made and thrown away by the builder and by a step (widget templates do
+  // this): it is destroyed at the end of its frame, long before the scene wakes.
+  engine.RegisterScene("Built", [](Scene& scene) {
+    GameObject* probe = GameObject::Create("Probe");
+    probe->AddComponent<Built>();
+    Destroy(probe);
+    scene.AddBuildStep(1, [] {
+      GameObject* kept = GameObject::Create("Kept");
+      kept->AddComponent<Built>();
+      GameObject* probe = GameObject::Create("StepProbe", &kept->transform);
+      probe->AddComponent<Built>();
+      Destroy(probe);
+    });
+    scene.AddBuildStep(1, [] {});
+  });
+  engine.LoadScene("Old");
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Built");
+  for (int frame = 0; frame < 10 && !op->isDone; ++frame)
+    engine.RunFrame(FRAME);
+  ASSERT_TRUE(op->isDone);
+  EXPECT_NE(GameObject::Find("Kept"), nullptr);
+  EXPECT_EQ(GameObject::Find("StepProbe"), nullptr);
+  EXPECT_EQ(Built::awake, 1);
+}
+
+}  // namespace
+}  // namespace mr

@@ -177,6 +177,14 @@ struct GlRenderBackend::Impl {
   GlTextAtlas atlas;
   bool atlasReady = false, atlasWarned = false;
   GlRenderTarget screenTarget, shadowTarget, blurTarget, blurA, blurB;
+  /// The blurred picture kept for a camera whose BlurEffect keeps it (see CameraView::blurKeep).
+  struct KeptBlur {
+    GlRenderTarget target;
+    const Camera* camera = nullptr;
+    uint32_t serial = 0;
+    int width = 0, height = 0;
+    long frame = -1;
+  } keptBlur;
   GLuint instanceBuffer = 0, spriteBuffer = 0, spriteVao = 0, emptyVao = 0;
   size_t instanceCapacity = 0, spriteCapacity = 0;
   TexturePtr particleTexture;
@@ -216,6 +224,10 @@ struct GlRenderBackend::Impl {
   void DrawSprites(GLenum mode, const Material* material, const TexturePtr& fallbackTexture, const CameraState& cam,
                    bool spriteBlend);
   void Blur(const CameraView& view, int x, int y, int w, int h);
+  /// Whether the camera's view is the kept blurred picture (nothing of it needs drawing).
+  bool ShowsKeptBlur(const CameraView& view) const;
+  /// Puts the kept picture on the screen's rectangle.
+  void CopyToScreen(GLuint texture, int x, int y, int w, int h);
   bool PrepareAtlas();
   void BindInstances(uint32_t firstInstance);
 };
@@ -558,6 +570,11 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
   h = std::min(h, targetHeight - y);
   if (w <= 0 || h <= 0) return;
 
+  if (ShowsKeptBlur(view) && keptBlur.width == w && keptBlur.height == h) {
+    CopyToScreen(keptBlur.target.Texture(), x, y, w, h);
+    keptBlur.frame = frameNumber;
+    return;
+  }
   bool blur = view.blur && blurTarget.Ensure(GlRenderTarget::Kind::ColorDepth, w, h);
   if (blur) {
     blurTarget.Bind();
@@ -838,10 +855,41 @@ void GlRenderBackend::Impl::Blur(const CameraView& view, int x, int y, int w, in
     ++drawCalls;
     std::swap(from, to);
   }
+  if (view.blurKeep && keptBlur.target.Ensure(GlRenderTarget::Kind::Color, bw, bh)) {
+    keptBlur.target.Bind();
+    glViewport(0, 0, bw, bh);
+    copyProgram.Use();
+    glBindTexture(GL_TEXTURE_2D, from->Texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    keptBlur.camera = view.camera;
+    keptBlur.serial = view.blurSerial;
+    keptBlur.width = w;
+    keptBlur.height = h;
+    keptBlur.frame = frameNumber;
+  }
+  CopyToScreen(from->Texture(), x, y, w, h);
+}
+
+bool GlRenderBackend::Impl::ShowsKeptBlur(const CameraView& view) const {
+  // Kept only while every frame shows it: a camera that stopped blurring for a frame, or drew
+  // its picture some other way, takes a new one.
+  return view.blur && view.blurKeep && keptBlur.target.Valid() && keptBlur.camera == view.camera &&
+         keptBlur.serial == view.blurSerial && keptBlur.frame >= frameNumber - 1;
+}
+
+void GlRenderBackend::Impl::CopyToScreen(GLuint texture, int x, int y, int w, int h) {
+  ApplyBlend(BlendState{false, GL_ONE, GL_ZERO, false, false});
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  SetCull(false);
+  glBindVertexArray(emptyVao);
   BindScreen();
   glViewport(x, y, w, h);
   copyProgram.Use();
-  glBindTexture(GL_TEXTURE_2D, from->Texture());
+  UniformInt(copyProgram.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
   glEnable(GL_DEPTH_TEST);
@@ -868,7 +916,7 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   int shadowCamera = -1;
   if (shadowsAllowed && settings.shadows && sun.present) {
     for (size_t i = 0; i < frame.cameras.size(); ++i) {
-      if (IsWorldCamera(frame.cameras[i])) {
+      if (IsWorldCamera(frame.cameras[i]) && !ShowsKeptBlur(frame.cameras[i])) {
         shadowCamera = static_cast<int>(i);
         break;
       }

@@ -21,6 +21,7 @@
 #include "game/cars/car_controller.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/art/hud_meshes.h"
 #include "game/content/scenes/difficulty_option.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
@@ -86,28 +87,6 @@ class FollowCamera : public Behaviour {
   bool placed = false;
 };
 
-MeshPtr SteeringWheelMesh() {
-  static const MeshPtr mesh = [] {
-    const Mesh& box = *MeshPrimitives::Box();
-    MeshBuilder b;
-    constexpr int SEGMENTS = 20;
-    for (int i = 0; i < SEGMENTS; ++i) {
-      float angle = 360.0f * static_cast<float>(i) / SEGMENTS;
-      Quat q = Quat::Euler(0, 0, angle);
-      b.Add(box, Mat4::TRS(q * Vec3(0, 0.9f, 0), q, {0.3f, 0.14f, 0.05f}), Color::White(), 0);
-    }
-    for (float angle : {90.0f, 270.0f, 180.0f}) {
-      Quat q = Quat::Euler(0, 0, angle);
-      b.Add(box, Mat4::TRS(q * Vec3(0, 0.45f, 0), q, {0.12f, 0.9f, 0.04f}), Color::White(), 0);
-    }
-    b.Add(*MeshPrimitives::Disc(16), Mat4::TRS({0, 0, -0.01f}, Quat::Identity(), {0.45f, 0.45f, 1}), Color::White(), 1);
-    // A mark at the top, so that the wheel's turn reads at a glance.
-    b.Add(box, Mat4::TRS({0, 0.9f, -0.01f}, Quat::Identity(), {0.16f, 0.16f, 0.06f}), Color::White(), 1);
-    return b.Build("SteeringWheel");
-  }();
-  return mesh;
-}
-
 /// The hint at the top, the mini map at the top right, the turn buttons in the bottom corners and
 /// the steering wheel beside the left one when held wide, between them at the bottom when upright.
 MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
@@ -130,7 +109,7 @@ MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
 
   GameObject* wheel = ui.Object("SteeringWheel");
   auto* renderer = wheel->AddComponent<MeshRenderer>();
-  renderer->SetMesh(SteeringWheelMesh());
+  renderer->SetMesh(HudMeshes::SteeringWheel());
   renderer->SetSharedMaterials({UiMaterial("SteeringWheelRim", Color::FromHex(0x2A2B30, 0.8f)),
                                 UiMaterial("SteeringWheelHub", Color::FromHex(0xFF6414, 0.95f))});
   manager.steeringWheel = wheel;

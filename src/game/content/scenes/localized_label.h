@@ -7,12 +7,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
+#include "engine/render/text_label.h"
 
 namespace mr {
 
 class GameObject;
 class ScreenUi;
-class TextLabel;
+class Transform;
 
 /// Keeps a panel (a child quad) the size of its label's text plus a margin.
 class LabelPanelFitter : public Behaviour {
@@ -29,5 +30,16 @@ class LabelPanelFitter : public Behaviour {
 /// table is ready, else when the label first activates) and, with `panel`, on a dark panel.
 TextLabel* CreateLocalizedLabel(const ScreenUi& ui, const std::string& name, const std::string& key, float fontSize,
                                 const Color& color, bool panel);
+
+/// The text of key as the player will read it, also while a scene is being built before the
+/// localization manager has woken (a scene started directly): then from the table of the
+/// language the run will use, read from the data folder. A key no table has reads "Localized
+/// text not found".
+std::string LocalizedTextNow(const std::string& key);
+
+/// A label under parent with the text of key (now, and again when it first activates, from the
+/// manager's table).
+TextLabel* CreateLocalizedText(Transform* parent, const std::string& name, const std::string& key, float size,
+                               const Color& color, TextAnchor anchor, const Vec3& position);
 
 }  // namespace mr

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/content/scenes/demo_scene.h"
+#include "game/content/scenes/desert_scene.h"
 #include "game/content/scenes/drive_test_scene.h"
 #include "game/content/scenes/loading_scene.h"
 #include "game/content/scenes/main_scene.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterStartupScene(engine);
   RegisterLoadingScene(engine);
   RegisterMainScene(engine);
+  RegisterDesertScene(engine);
   RegisterDemoScenes(engine);
   RegisterMapPreviewScene(engine);
   RegisterDriveTestScene(engine);

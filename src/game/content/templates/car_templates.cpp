@@ -19,6 +19,7 @@
 #include "game/content/art/car_looks.h"
 #include "game/content/art/turn_dust.h"
 #include "game/content/templates/car_wheel.h"
+#include "game/level_play/camera_position.h"
 
 namespace mr {
 namespace {
@@ -36,6 +37,14 @@ constexpr float WHEEL_BASE = 0.49f;   // distance of each axle from the middle
 constexpr float BODY_CLEARANCE = 0.05f;
 // Dust per second behind a rear wheel in a drift.
 constexpr float DUST_DRIFTING = 40.0f;
+
+// The opening shot of a level: low in front of the car, looking back at it, held for a moment
+// before the camera glides up to the chase view.
+// It stays over the road (half a cell either side of the car's line), clear of the buildings.
+constexpr Vec3 INTRO_VIEW_PLACE{0.6f, 1.4f, 3.4f};
+constexpr Vec3 INTRO_VIEW_ANGLES{15, 191, 0};
+constexpr float INTRO_VIEW_HOLD = 0.45f;
+constexpr float INTRO_VIEW_GLIDE = 1.0f;
 
 /// Everything a car has besides its controller's kind.
 void BuildCar(GameObject& root, CarController& controller, PlayerCarLook look) {
@@ -88,6 +97,15 @@ Prefab PlayerCarTemplate(const char* name, PlayerCarLook look) {
     mark->transform.SetLocalPosition({0, 4.5f, 0});
     mark->transform.SetLocalScale({4.0f, 0.1f, 4.0f});
     mark->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(12), markMaterial);
+    // The level's camera starts here (the level scenes take every camera position under the car).
+    GameObject* intro = GameObject::Create("IntroCamPos", &root->transform);
+    intro->transform.SetLocalPosition(INTRO_VIEW_PLACE);
+    intro->transform.SetLocalRotation(Quat::Euler(INTRO_VIEW_ANGLES.x, INTRO_VIEW_ANGLES.y, INTRO_VIEW_ANGLES.z));
+    auto* view = intro->AddComponent<CameraPosition>();
+    view->stayingTime = INTRO_VIEW_HOLD;
+    view->switchMethodToNext = CameraSwitchMethod::Lerp;
+    view->switchDuration = INTRO_VIEW_GLIDE;
+    view->nearClipPlane = 0.2f;
     return root;
   });
 }

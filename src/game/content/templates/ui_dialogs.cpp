@@ -36,8 +36,8 @@ using H = ScreenUi::Horizontal;
 constexpr float DIALOG_WIDTH = 8.6f;
 constexpr float LINE = UiStyle::BODY * 1.25f;
 
-/// Clips that bring a child in ("Show", "Resume") and take it away ("Hide", "Pause"), calling
-/// the given receivers with their names, on the real clock so that they run in a paused game.
+}  // namespace
+
 void AddPopClips(Animator& animator, const std::string& child, const std::string& started, const std::string& ended,
                  bool pauseClips) {
   const Vec3 small{0.9f, 0.9f, 1};
@@ -66,7 +66,6 @@ void AddPopClips(Animator& animator, const std::string& child, const std::string
   }
 }
 
-/// The dimmed backdrop: fades in and out with the dialog and takes every tap that misses it.
 Animator* CreateBackdrop(GameObject* screen) {
   GameObject* fade = CreateShade(&screen->transform, "Fade", UiStyle::BACKDROP);
   GameObject* shade = fade->transform.Find("Shade")->GetGameObject();
@@ -82,8 +81,6 @@ Animator* CreateBackdrop(GameObject* screen) {
                         .ActiveAt(UiStyle::HIDE_SECONDS, false));
   return animator;
 }
-
-}  // namespace
 
 GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color) {
   GameObject* holder = GameObject::Create(name, parent);
@@ -112,6 +109,18 @@ void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
   }
 }
 
+GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height) {
+  GameObject* card = ui.Object("Card");
+  GameObject* body = GameObject::Create("Body", &card->transform);
+  body->SetLayer(Layers::UI);
+  GameObject* panel =
+      CreatePanel(&body->transform, "DialogCard", {width, height, 0}, UiStyle::SAND, UiStyle::PANEL_RADIUS, true);
+  // An accent stripe along the card's top edge.
+  UiPart("Stripe", &panel->transform, UiShapes::Panel(width - 2 * UiStyle::PANEL_RADIUS, 0.09f, 0.045f),
+         UiShapes::Tinted("DialogStripe", UiStyle::ACCENT), {0, height / 2 - 0.14f, 0.03f});
+  return body;
+}
+
 ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);
   GameObject* screen = ui.Screen();
@@ -131,14 +140,8 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   const float pad = UiStyle::PADDING + 0.1f, w = DIALOG_WIDTH;
   const float messageHeight = static_cast<float>(std::max(1, spec.messageLines)) * LINE;
   const float h = 2 * pad + UiStyle::HEADING * 1.3f + 0.25f + messageHeight + 0.4f + UiStyle::BUTTON_HEIGHT;
-  GameObject* card = ui.Object("Card");
-  GameObject* body = GameObject::Create("Body", &card->transform);
-  body->SetLayer(Layers::UI);
-  GameObject* panel =
-      CreatePanel(&body->transform, "DialogCard", {w, h, 0}, UiStyle::SAND, UiStyle::PANEL_RADIUS, true);
-  // An accent stripe along the card's top edge.
-  UiPart("Stripe", &panel->transform, UiShapes::Panel(w - 2 * UiStyle::PANEL_RADIUS, 0.09f, 0.045f),
-         UiShapes::Tinted("DialogStripe", UiStyle::ACCENT), {0, h / 2 - 0.14f, 0.03f});
+  GameObject* body = CreateDialogCard(ui, w, h);
+  GameObject* card = body->transform.Parent()->GetGameObject();
   float y = h / 2 - pad - UiStyle::HEADING * 0.65f;
   CreateText(&body->transform, "Title", spec.title, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
              {0, y, 0});

@@ -11,6 +11,7 @@
 
 namespace mr {
 
+class Animator;
 class ScreenUi;
 namespace ui {
 class DialogBox;
@@ -37,6 +38,18 @@ struct DialogSpec {
   /// Lines of message the card has room for.
   int messageLines = 3;
 };
+
+/// Clips that bring a child in ("Show", "Resume") and take it away ("Hide", "Pause"), calling
+/// the given receivers with their names, on the real clock so that they run in a paused game.
+void AddPopClips(Animator& animator, const std::string& child, const std::string& started, const std::string& ended,
+                 bool pauseClips);
+/// A dialog's dimmed backdrop on its screen: a full-screen shade that fades in and out with the
+/// dialog ("Show", "Hide") and takes every tap that misses the card.
+Animator* CreateBackdrop(GameObject* screen);
+
+/// A dialog's card on ui's screen: "Card" with its "Body" (where the contents go; the show clip
+/// switches it on) on a sand panel of width x height with the accent stripe. Returns the body.
+GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height);
 
 /// A full-screen shade: the holder (what a layout stretches over the screen) with a dark quad
 /// that darkens what is behind and takes every tap that misses what stands on it.
