@@ -19,11 +19,9 @@ int RunCheck(const std::function<void()>& load, const std::function<std::string(
       failed = true;
       error = e.what();
     }
-    for (const LogCapture::Line& line : capture.Lines())
-      warnings.push_back(line.text);
+    for (const LogCapture::Line& line : capture.Lines()) warnings.push_back(line.text);
   }
-  for (const std::string& warning : warnings)
-    std::cout << warning << "\n";
+  for (const std::string& warning : warnings) std::cout << warning << "\n";
   if (failed) {
     std::cout.flush();
     std::cerr << error << std::endl;

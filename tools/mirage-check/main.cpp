@@ -30,8 +30,7 @@ int Usage(std::ostream& out, int status) {
          "Loads each FILE as the game does, prints every warning, then a summary or the error.\n"
          "Exit status: 0 when every file loads, 1 when one does not, 2 for a wrong command line.\n"
          "Commands:\n";
-  for (const Subcommand& s : SUBCOMMANDS)
-    out << "  " << s.name << " FILE...   " << s.help << "\n";
+  for (const Subcommand& s : SUBCOMMANDS) out << "  " << s.name << " FILE...   " << s.help << "\n";
   return status;
 }
 
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
   for (const Subcommand& s : SUBCOMMANDS) {
     if (command != s.name) continue;
     int status = 0;
-    for (int i = 2; i < argc; ++i)
-      status = std::max(status, s.check(argv[i]));
+    for (int i = 2; i < argc; ++i) status = std::max(status, s.check(argv[i]));
     return status;
   }
   std::cerr << "mirage-check: unknown command \"" << command << "\"\n";

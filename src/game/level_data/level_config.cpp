@@ -36,8 +36,7 @@ ChasingType LevelConfig::GetChasingType(int policeCarNo) const { return PoliceCa
 
 float LevelConfig::minPoliceCarSpeed() const {
   float smallest = 100;
-  for (const PoliceCarConfig& car : levelDesign.policeCarConfigs)
-    smallest = std::min(smallest, car.speedOffset);
+  for (const PoliceCarConfig& car : levelDesign.policeCarConfigs) smallest = std::min(smallest, car.speedOffset);
   return playerCarSpeed() + smallest;
 }
 

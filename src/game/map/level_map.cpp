@@ -93,8 +93,7 @@ std::vector<Vec3> LevelMap::GetPossibleMoveDirections(Vec2i coords) const {
   std::vector<Vec3> directions = GetPossibleMoveDirections(*cell);
   if (Log::DebugEnabled()) {
     std::string line = "possible move directions of " + coords.ToString() + ":";
-    for (const Vec3& d : directions)
-      line += std::string(" ") + GridDirection::Word(d);
+    for (const Vec3& d : directions) line += std::string(" ") + GridDirection::Word(d);
     Log::Debug(line);
   }
   return directions;

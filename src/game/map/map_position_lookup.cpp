@@ -50,8 +50,7 @@ void MapPositionLookup::Build(const std::vector<Entry>& entries, float size) {
     double n = std::floor(static_cast<double>(extent) / bucketSize) + 1.0;
     return std::isfinite(n) && n >= 1 ? std::min(n, maxBuckets) : 1.0;
   };
-  while (count(endX - originX) * count(endZ - originZ) > maxBuckets)
-    bucketSize *= 2;
+  while (count(endX - originX) * count(endZ - originZ) > maxBuckets) bucketSize *= 2;
   columns = static_cast<int>(count(endX - originX));
   rows = static_cast<int>(count(endZ - originZ));
 
@@ -59,20 +58,16 @@ void MapPositionLookup::Build(const std::vector<Entry>& entries, float size) {
   auto forEachBucket = [&](const MapFootprint& f, auto&& visit) {
     int x0 = BucketX(f.minX), x1 = BucketX(f.maxX), z0 = BucketZ(f.minZ), z1 = BucketZ(f.maxZ);
     for (int z = z0; z <= z1; ++z) {
-      for (int x = x0; x <= x1; ++x)
-        visit(static_cast<size_t>(z) * static_cast<size_t>(columns) + x);
+      for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(z) * static_cast<size_t>(columns) + x);
     }
   };
-  for (const Entry& e : entries)
-    forEachBucket(e.footprint, [&](size_t b) { ++counts[b + 1]; });
-  for (size_t b = 1; b < counts.size(); ++b)
-    counts[b] += counts[b - 1];
+  for (const Entry& e : entries) forEachBucket(e.footprint, [&](size_t b) { ++counts[b + 1]; });
+  for (size_t b = 1; b < counts.size(); ++b) counts[b] += counts[b - 1];
   bucketStart = counts;
   candidates.resize(counts.back());
   std::vector<uint32_t> fill(counts.begin(), counts.end() - 1);
   // Entries arrive in ascending cell order, so every bucket's list stays in that order.
-  for (const Entry& e : entries)
-    forEachBucket(e.footprint, [&](size_t b) { candidates[fill[b]++] = e; });
+  for (const Entry& e : entries) forEachBucket(e.footprint, [&](size_t b) { candidates[fill[b]++] = e; });
 }
 
 int32_t MapPositionLookup::Find(const Vec3& p) const {

@@ -73,8 +73,7 @@ TEST_F(ManagerTest, LevelsPastTheBonusTableKeepItsDeepestRate) {
   int last = m->bonusRate.LastLevel();
   ASSERT_GE(last, 30);
   float deepest = m->bonusRate[last];
-  for (int levelNo : {last + 1, last + 50, 100000})
-    EXPECT_FLOAT_EQ(m->GetBonusRate(levelNo), deepest);
+  for (int levelNo : {last + 1, last + 50, 100000}) EXPECT_FLOAT_EQ(m->GetBonusRate(levelNo), deepest);
   auto far = m->GetLevelConfig(LevelDifficulty::Normal(), 100000, nullptr, 0, false);
   EXPECT_FLOAT_EQ(far->bonusRate(), deepest);
 }

@@ -157,8 +157,7 @@ class LevelTimeTest : public ::testing::Test {
  protected:
   static constexpr float STEP = 0.25f;
   void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / STEP + 0.5f); ++i)
-      engine.RunFrame(STEP);
+    for (int i = 0; i < static_cast<int>(seconds / STEP + 0.5f); ++i) engine.RunFrame(STEP);
   }
   Engine engine;
 };
@@ -215,8 +214,7 @@ TEST(PlayingTimeStringTest, MinutesSecondsHundredths) {
       {6000.0f, "100:00:00"}, {-3.0f, "00:00:00"},
       {125.5f, "02:05:50"},
   };
-  for (auto [seconds, text] : cases)
-    EXPECT_EQ(LevelConfig::FormatPlayingTime(seconds), text) << seconds;
+  for (auto [seconds, text] : cases) EXPECT_EQ(LevelConfig::FormatPlayingTime(seconds), text) << seconds;
 }
 
 }  // namespace

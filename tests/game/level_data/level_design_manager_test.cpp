@@ -23,8 +23,7 @@ LevelDesignManager FiveRows() {
 TEST(LevelDesignManagerTest, LevelNumbersMapToRowsAndPastTheEndToTheLastRow) {
   LevelDesignManager table = FiveRows();
   const std::pair<int, int> cases[] = {{1, 10}, {2, 20}, {5, 50}, {6, 50}, {7, 50}, {100000, 50}};
-  for (auto [levelNo, coins] : cases)
-    EXPECT_EQ(table.GetLevelDesign(levelNo).coins, coins) << "level " << levelNo;
+  for (auto [levelNo, coins] : cases) EXPECT_EQ(table.GetLevelDesign(levelNo).coins, coins) << "level " << levelNo;
   EXPECT_EQ(table[3].coins, 30);
 }
 

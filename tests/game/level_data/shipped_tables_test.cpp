@@ -15,15 +15,13 @@ namespace {
 std::vector<LevelDesign> Load(const char* name) {
   LogCapture log(LogLevel::Warning);
   std::vector<LevelDesign> designs = LevelDesignLoader::LoadLevelDesigns(name);
-  for (const auto& line : log.Lines())
-    ADD_FAILURE() << name << ": " << line.text;
+  for (const auto& line : log.Lines()) ADD_FAILURE() << name << ": " << line.text;
   return designs;
 }
 
 float FastestCar(const LevelDesign& d, float playerSpeed) {
   float fastest = -1000;
-  for (const PoliceCarConfig& car : d.policeCarConfigs)
-    fastest = std::max(fastest, playerSpeed + car.speedOffset);
+  for (const PoliceCarConfig& car : d.policeCarConfigs) fastest = std::max(fastest, playerSpeed + car.speedOffset);
   return fastest;
 }
 

@@ -49,8 +49,7 @@ Prefab TestBlock(const std::string& name, MapBlockType type, Vec2i declared, con
     if (type == MapBlockType::Road) {
       GameObject* zones = GameObject::Create("TurnZones", &object->transform);
       auto* controller = zones->AddComponent<TurnZoneController>();
-      for (size_t i = 0; i < 4; ++i)
-        controller->turnZones[i] = GameObject::Create("TurnZone", &zones->transform);
+      for (size_t i = 0; i < 4; ++i) controller->turnZones[i] = GameObject::Create("TurnZone", &zones->transform);
       controller->notTurnZone = GameObject::Create("NotTurnZone", &zones->transform);
     }
     return object;
@@ -179,8 +178,7 @@ TEST_F(LevelMapGeneratorTest, CellsAndBlocksArePlacedOnTheGrid) {
   EXPECT_EQ(tp, tp->mapBlock->levelMapCell.Get());
   EXPECT_EQ(&tp->GetTransform(), tp->mapBlock->GetTransform().Parent());
   std::vector<Vec2i> roads;
-  for (const auto& cell : map->roadCellList)
-    roads.push_back(cell->mapCoords);
+  for (const auto& cell : map->roadCellList) roads.push_back(cell->mapCoords);
   EXPECT_EQ((std::vector<Vec2i>{{0, 0}, {1, 0}, {2, 1}, {3, 1}}), roads);
   EXPECT_EQ(nullptr, map->GetMapCell(1, 1)->mapBlock.Get());
   EXPECT_EQ(MapBlockType::Empty, map->GetMapCell(0, 1)->BlockType());
@@ -189,8 +187,7 @@ TEST_F(LevelMapGeneratorTest, CellsAndBlocksArePlacedOnTheGrid) {
   for (const auto& cell : map->roadCellList) {
     auto* controller = cell->mapBlock->GetTurnZoneController();
     ASSERT_NE(nullptr, controller);
-    for (const auto& zone : controller->turnZones)
-      EXPECT_FALSE(zone->ActiveSelf());
+    for (const auto& zone : controller->turnZones) EXPECT_FALSE(zone->ActiveSelf());
     EXPECT_FALSE(controller->notTurnZone->ActiveSelf());
   }
 }
@@ -203,8 +200,7 @@ TEST_F(LevelMapGeneratorTest, BlocksAreAnchoredAtTheFarLeftCornerOfTheirCell) {
   };
   const Case cases[] = {{{20, 20}, 20, {0, 0, 0}}, {{40, 20}, 20, {10, 0, 0}}, {{40, 40}, 20, {10, 0, -10}},
                         {{2, 2}, 2, {0, 0, 0}},    {{6, 4}, 2, {2, 0, -1}},    {{2, 6}, 2, {0, 0, -2}}};
-  for (const auto& c : cases)
-    EXPECT_EQ(c.local, LevelMapGenerator::CalculateBlockLocalPosition(c.size, c.unit));
+  for (const auto& c : cases) EXPECT_EQ(c.local, LevelMapGenerator::CalculateBlockLocalPosition(c.size, c.unit));
 }
 
 TEST_F(LevelMapGeneratorTest, ATransposedTemplateIsTurnedAQuarterAndCoversTheAskedFootprint) {
@@ -307,8 +303,7 @@ TEST_F(LevelMapGeneratorTest, GeneratesAMapFileOfTheDataFolder) {
   std::filesystem::create_directories(dir);
   {
     std::ofstream out(dir / "Small.csv");
-    for (const std::string& line : test::MapFileLines(test::AsciiMap({"..", ".."})))
-      out << line << "\n";
+    for (const std::string& line : test::MapFileLines(test::AsciiMap({"..", ".."}))) out << line << "\n";
   }
   DataFolder::SetRoot(dir.string());
   LevelMap* map = test::GameGenerator()->GenerateLevelMap("Small.csv");

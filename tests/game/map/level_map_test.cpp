@@ -90,8 +90,7 @@ TEST_F(LevelMapTest, CanTurnAsksTheTurningPointForTheTurnedHeading) {
   const Case cases[] = {
       {F, R, true}, {F, F, false}, {F, L, false}, {B, L, true}, {L, R, false}, {B, Vec3(0, 1, 0), false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.can, tp->CanTurn(c.dir, c.turn));
+  for (const auto& c : cases) EXPECT_EQ(c.can, tp->CanTurn(c.dir, c.turn));
   EXPECT_FALSE(map->GetMapCell(0, 0)->mapBlock->CanTurn(F, R));  // no turning point
 }
 
@@ -215,8 +214,7 @@ TEST_F(LevelMapTest, DistantCellsMustBeFarOnBothAxes) {
   LevelMap* map = Make(rows);
   auto coordsOf = [](const std::vector<LevelMapCell*>& cells) {
     std::vector<Vec2i> out;
-    for (LevelMapCell* c : cells)
-      out.push_back(c->mapCoords);
+    for (LevelMapCell* c : cells) out.push_back(c->mapCoords);
     return out;
   };
   // Farther than 5 columns and 5 rows: (6, 6) only; (9, 3) is far on one axis, (5, 9) exactly at 5.
@@ -236,8 +234,7 @@ TEST_F(LevelMapTest, FarStartPointPrefersTheFirstOnATie) {
   };
   // From (2, 0) both (4, 0) and (0, 0) are 2 away: the earlier one wins.
   const Case cases[] = {{{2, 0}, {4, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {0, 0}}, {{1, 0}, {4, 0}}};
-  for (const auto& c : cases)
-    EXPECT_EQ(c.far, map->GetFarStartPoint(c.end)->mapCoords) << c.end.ToString();
+  for (const auto& c : cases) EXPECT_EQ(c.far, map->GetFarStartPoint(c.end)->mapCoords) << c.end.ToString();
   LevelMap* single = Make({"..."}, [](LevelMapConfig& c) { c.startPoints = {{{1, 0}, R}}; });
   EXPECT_FALSE(single->GetFarStartPoint({1, 0}).has_value());
 }
@@ -246,11 +243,9 @@ TEST_F(LevelMapTest, RandomStartPointsComeFromTheSeededSource) {
   LevelMap* map = Make({"...."}, [](LevelMapConfig& c) { c.startPoints = {{{0, 0}, R}, {{1, 0}, R}, {{3, 0}, L}}; });
   Random::Seed(3);
   std::vector<Vec2i> first, seen;
-  for (int i = 0; i < 60; ++i)
-    first.push_back(map->GetRandomStartPoint().mapCoords);
+  for (int i = 0; i < 60; ++i) first.push_back(map->GetRandomStartPoint().mapCoords);
   Random::Seed(3);
-  for (int i = 0; i < 60; ++i)
-    seen.push_back(map->GetRandomStartPoint().mapCoords);
+  for (int i = 0; i < 60; ++i) seen.push_back(map->GetRandomStartPoint().mapCoords);
   EXPECT_EQ(first, seen);
   for (Vec2i c : {Vec2i(0, 0), Vec2i(1, 0), Vec2i(3, 0)}) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), c), seen.end()) << c.ToString();
@@ -281,8 +276,7 @@ class ForceFieldTest : public LevelMapTest {
  protected:
   std::vector<bool> FieldStates(MapBlock* block) {
     std::vector<bool> out;
-    for (const auto& f : block->forceFields)
-      out.push_back(f->ActiveSelf());
+    for (const auto& f : block->forceFields) out.push_back(f->ActiveSelf());
     return out;
   }
 };
@@ -312,8 +306,7 @@ TEST_F(ForceFieldTest, TheFieldOfTheSideThatWasHitBlinks) {
   };
   for (const auto& c : cases) {
     c.block->StopAllRoutines();
-    for (const auto& f : c.block->forceFields)
-      f->SetActive(false);
+    for (const auto& f : c.block->forceFields) f->SetActive(false);
     c.block->TurnOnForceFields(c.normal);
     EXPECT_EQ(c.states, FieldStates(c.block)) << c.block->blockName << " " << Format::Vector(c.normal);
   }

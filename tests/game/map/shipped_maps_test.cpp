@@ -36,8 +36,7 @@ class ShippedMapsTest : public ::testing::TestWithParam<std::string> {
 TEST_P(ShippedMapsTest, LoadsAndPassesEveryLayoutCheck) {
   LevelMapConfig config = LevelMapLoader::LoadLevelMapFile(DataFolder::PathOf(GetParam()));
   std::string report;
-  for (const MapProblem& p : LevelMapChecker::Check(config))
-    report += p.cell.ToString() + " " + p.what + "\n";
+  for (const MapProblem& p : LevelMapChecker::Check(config)) report += p.cell.ToString() + " " + p.what + "\n";
   EXPECT_EQ("", report);
   EXPECT_FLOAT_EQ(2.0f, config.mapCellUnit);
   EXPECT_GE(config.size.x, 20);
@@ -79,8 +78,7 @@ TEST_P(ShippedMapsTest, GeneratesIntoASceneWithTheGameTemplates) {
           EXPECT_EQ(cell->HasTurningPoint() ? "TurningPoint" : "Road", tag);
           TurnZoneController* zones = block->GetTurnZoneController();
           ASSERT_NE(nullptr, zones);
-          for (const auto& zone : zones->turnZones)
-            EXPECT_FALSE(zone->ActiveSelf());
+          for (const auto& zone : zones->turnZones) EXPECT_FALSE(zone->ActiveSelf());
           EXPECT_FALSE(zones->notTurnZone->ActiveSelf());
           break;
         }
@@ -98,8 +96,7 @@ TEST_P(ShippedMapsTest, GeneratesIntoASceneWithTheGameTemplates) {
     }
   }
   std::vector<LevelMapCell*> listed;
-  for (const auto& c : map->roadCellList)
-    listed.push_back(c.Get());
+  for (const auto& c : map->roadCellList) listed.push_back(c.Get());
   EXPECT_EQ(expectedRoads, listed);
   EXPECT_GT(roads, 100u);
   EXPECT_EQ(Vec2i(2, 2), map->GetWallBlockSize());

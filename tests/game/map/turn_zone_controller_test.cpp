@@ -17,15 +17,13 @@ class TurnZoneControllerTest : public ::testing::Test {
     GameObject* holder = GameObject::Create("TurnZones");
     auto* controller = holder->AddComponent<TurnZoneController>();
     controller->zoneColor = {1, 0.8f, 0.2f, 0.6f};
-    for (size_t i = 0; i < 4; ++i)
-      controller->turnZones[i] = GameObject::Create("TurnZone", &holder->transform);
+    for (size_t i = 0; i < 4; ++i) controller->turnZones[i] = GameObject::Create("TurnZone", &holder->transform);
     controller->notTurnZone = GameObject::Create("NotTurnZone", &holder->transform);
     return controller;
   }
   static std::vector<bool> Active(const TurnZoneController* c) {
     std::vector<bool> out;
-    for (const auto& z : c->turnZones)
-      out.push_back(z->ActiveSelf());
+    for (const auto& z : c->turnZones) out.push_back(z->ActiveSelf());
     out.push_back(c->notTurnZone->ActiveSelf());
     return out;
   }
@@ -52,12 +50,9 @@ TEST_F(TurnZoneControllerTest, EachHeadingLightsItsOwnZoneAndTheNotTurnZone) {
 
 TEST_F(TurnZoneControllerTest, TheSixthZoneOfTheSceneIsTransparent) {
   std::vector<TurnZoneController*> controllers;
-  for (int i = 0; i < 7; ++i)
-    controllers.push_back(MakeController());
-  for (int i = 0; i < 5; ++i)
-    controllers[static_cast<size_t>(i)]->SwitchOnTurnZone(Vec3::Forward());
-  for (int i = 0; i < 5; ++i)
-    EXPECT_TRUE(controllers[static_cast<size_t>(i)]->isVisible) << i;
+  for (int i = 0; i < 7; ++i) controllers.push_back(MakeController());
+  for (int i = 0; i < 5; ++i) controllers[static_cast<size_t>(i)]->SwitchOnTurnZone(Vec3::Forward());
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(controllers[static_cast<size_t>(i)]->isVisible) << i;
 
   int changes = 0;
   controllers[5]->ZoneColorChanged.Subscribe([&](TurnZoneController&) { ++changes; });

@@ -39,8 +39,7 @@ TEST(UtilityTest, ParseVec2iReadsBothPartsTrimmed) {
       {"0x0", {0, 0}},
       {"2147483647x-2147483648", {2147483647, -2147483647 - 1}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.expected, Utility::ParseVec2i(c.text, 'x')) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(c.expected, Utility::ParseVec2i(c.text, 'x')) << c.text;
 }
 
 struct ErrorCase {
@@ -60,8 +59,7 @@ TEST(UtilityTest, ParseVec2iFailuresCarryTheirMessages) {
       {"1x", "cannot parse vector2Int string invalid y:"},
       {"1x 7 7", "cannot parse vector2Int string invalid y:7 7"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.message, ErrorOf([&] { Utility::ParseVec2i(c.text, 'x'); })) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(c.message, ErrorOf([&] { Utility::ParseVec2i(c.text, 'x'); })) << c.text;
 }
 
 TEST(UtilityTest, ParseVec3ReadsThreeDecimalNumbers) {
@@ -83,8 +81,7 @@ TEST(UtilityTest, ParseVec3FailuresCarryTheirMessages) {
       {"1x2xnan", "cannot parse vector3 string invalid z:nan"},
       {"1x2x1e39", "cannot parse vector3 string invalid z:1e39"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.message, ErrorOf([&] { Utility::ParseVec3(c.text, 'x'); })) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(c.message, ErrorOf([&] { Utility::ParseVec3(c.text, 'x'); })) << c.text;
 }
 
 struct SnapCase {
@@ -98,8 +95,7 @@ TEST(UtilityTest, ClampDirectionVectorRoundsHalvesToEven) {
       {{0.49f, 0.51f, -0.51f}, {0, 1, -1}},       {{0.99999994f, 0, -4.4e-8f}, {1, 0, 0}},
       {{-1.0000001f, 0, 0.0000001f}, {-1, 0, 0}},
   };
-  for (const auto& c : cases)
-    ExpectExactly(c.out, Utility::ClampDirectionVector(c.in));
+  for (const auto& c : cases) ExpectExactly(c.out, Utility::ClampDirectionVector(c.in));
 }
 
 TEST(UtilityTest, ClampDirectionVector2KeepsTheDominantHorizontalAxis) {
@@ -109,8 +105,7 @@ TEST(UtilityTest, ClampDirectionVector2KeepsTheDominantHorizontalAxis) {
       {{-1.5f, 7, 1}, {-2, 0, 0}},     // half to even
       {{0.3f, 0, -2.5f}, {0, 0, -2}}, {{-0.6f, 0, 0.1f}, {-1, 0, 0}},
   };
-  for (const auto& c : cases)
-    ExpectExactly(c.out, Utility::ClampDirectionVector2(c.in));
+  for (const auto& c : cases) ExpectExactly(c.out, Utility::ClampDirectionVector2(c.in));
 }
 
 struct TurnCase {
@@ -156,8 +151,7 @@ struct RemapCase {
 
 TEST(UtilityTest, RemapClampsAndMayFall) {
   const RemapCase cases[] = {{1.25f, 75.5f}, {1, 90}, {0.5f, 90}, {1.5f, 61}, {2, 61}};
-  for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(c.expected, Utility::Remap(90, 61, 1, 1.5f, c.value)) << c.value;
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(c.expected, Utility::Remap(90, 61, 1, 1.5f, c.value)) << c.value;
   EXPECT_FLOAT_EQ(0.25f, Utility::Remap(0, 1, 0, 4, 1));
   // An empty range never divides by zero.
   EXPECT_FLOAT_EQ(5, Utility::Remap(5, 9, 2, 2, 2));
