@@ -160,7 +160,10 @@ bool WritePlot(const std::string& path, const std::vector<LevelStats>& levels, c
   // The picture goes to a file beside the target and takes its name only when it is whole.
   std::filesystem::path target(path);
   std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string partial = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string partial = (folder / hidden).string();
   int outputFd = mkstemp(partial.data());
   if (outputFd < 0) {
     *error = "cannot write " + path + ": " + std::strerror(errno);

@@ -16,6 +16,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/render_system.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/scenes/scene_registry.h"
 #include "game/level_data/level_config.h"
@@ -197,8 +198,7 @@ bool ParseResult(const std::string& line, SampleResult* r) {
 
 LevelSampler::LevelSampler(const SamplerOptions& options) : options(options) {
   std::string pattern = (std::filesystem::temp_directory_path() / "mirage-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data()))
-    throw Error("mirage-sim: cannot create a folder for the game's settings in the temp folder");
+  if (!mkdtemp(pattern.data())) throw Error("cannot create a folder for the game's settings in the temp folder");
   saveDir = pattern;
   SettingsStore::Main().Open(saveDir + "/settings.db");
 }
@@ -218,6 +218,8 @@ SampleResult LevelSampler::Run(const SampleSpec& spec) {
   try {
     Engine engine;
     InstallEngineSystems(engine);
+    // Nothing is looked at: the frame is not gathered (a third of a headless frame's time).
+    engine.GetSystem<RenderSystem>()->SetDrawing(false);
     RegisterGameScenes(engine);
     engine.LoadScene("Desert");
     SampleWatch watch(options, result);

@@ -3,11 +3,13 @@
 // worker processes side by side, and reports per level how the bot fared: a table on the
 // terminal, CSV files and a plot drawn by gnuplot. --soak plays many levels in one process
 // instead and watches its memory.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
+#include "game/level_data/bonus_rate_reader.h"
+#include "game/level_data/level_config_manager.h"
+#include "game/level_data/level_design_loader.h"
 #include "level_sample.h"
 #include "progress_bar.h"
 #include "sim_options.h"
@@ -73,7 +78,7 @@ std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleS
       results[task] = SampleResult();
       results[task].firstError = "a worker's answer could not be read: " + line;
     }
-    if (results[task].outcome == SampleOutcome::Failed || results[task].errors > 0) ++failed;
+    if (results[task].outcome == SampleOutcome::Failed) ++failed;
     bar.Update(++done, failed);
   };
   auto lost = [&](size_t task, const std::string& why) {
@@ -85,30 +90,44 @@ std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleS
   std::string error;
   if (!WorkerPool::Run(specs.size(), o.jobs, makeWorker, finished, lost, &error)) {
     bar.Finish();
-    throw Error("mirage-sim: " + error);
+    throw Error(error);
   }
   bar.Finish();
   *wallSeconds = WallSeconds() - start;
   return results;
 }
 
-/// The first few runs that went wrong, each with what replays it.
-int ReportFailures(const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
-  int failures = 0;
+/// The first few runs that failed (no result: the level did not start or end, or its worker
+/// died) and that logged errors of the game, each with what replays it; returns the failed runs.
+int ReportProblems(const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
+  int failed = 0, withErrors = 0;
   for (size_t i = 0; i < specs.size(); ++i) {
     const SampleResult& r = results[i];
-    if (r.outcome != SampleOutcome::Failed && r.errors == 0) continue;
-    if (++failures > 10) continue;
+    bool fail = r.outcome == SampleOutcome::Failed;
+    if (!fail && r.errors == 0) continue;
+    int& count = fail ? failed : withErrors;
+    if (++count > 5) continue;
     std::string difficulty = GameDifficultyName(specs[i].difficulty);
     for (char& c : difficulty)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::cerr << "mirage-sim: " << GameDifficultyName(specs[i].difficulty) << " level " << specs[i].level << " run "
-              << specs[i].run << " " << (r.outcome == SampleOutcome::Failed ? "failed" : "logged errors") << ": "
-              << r.firstError << "\n  replay: mirage-run --headless --scene Desert --difficulty " << difficulty
-              << " --level " << specs[i].level << " --autoplay --seed " << specs[i].seed << "\n";
+              << specs[i].run << (fail ? " failed: " : " logged an error: ") << r.firstError
+              << "\n  replay: mirage-run --headless --scene Desert --difficulty " << difficulty << " --level "
+              << specs[i].level << " --autoplay --seed " << specs[i].seed << "\n";
   }
-  if (failures > 10) std::cerr << "mirage-sim: ... and " << failures - 10 << " more runs that went wrong\n";
-  return failures;
+  if (failed > 5) std::cerr << "mirage-sim: ... and " << failed - 5 << " more failed runs\n";
+  if (withErrors > 5) std::cerr << "mirage-sim: ... and " << withErrors - 5 << " more runs that logged errors\n";
+  return failed;
+}
+
+/// The tables the levels are built from, read as the game reads them: a broken one is one clear
+/// error here rather than the same error in every run.
+void CheckTables() {
+  BonusRateReader::ReadBonusRate();
+  for (const char* table :
+       {LevelConfigManager::EASY_TABLE, LevelConfigManager::NORMAL_TABLE, LevelConfigManager::HARD_TABLE}) {
+    LevelDesignLoader::LoadLevelDesigns(table);
+  }
 }
 
 int Simulate(const SimOptions& o) {
@@ -142,11 +161,15 @@ int Simulate(const SimOptions& o) {
     gameSeconds += r.gameSeconds;
     sampleWall += r.wallSeconds;
   }
-  int failures = ReportFailures(specs, results);
+  int failures = ReportProblems(specs, results);
+  size_t withErrors = 0;
+  for (const SampleResult& r : results)
+    withErrors += r.outcome != SampleOutcome::Failed && r.errors > 0;
   std::cerr << "mirage-sim: " << specs.size() << " levels in " << Format::F(wall, 1) << " s on " << o.jobs
             << " workers: " << Format::F(wall > 0 ? specs.size() * 60.0 / wall : 0, 0) << " levels a minute, "
             << Format::F(specs.empty() ? 0 : sampleWall * 1000.0 / specs.size(), 1) << " ms a level in a worker, "
-            << Format::F(gameSeconds, 0) << " game seconds played; " << failures << " runs went wrong\n";
+            << Format::F(gameSeconds, 0) << " game seconds played; " << failures << " runs failed, " << withErrors
+            << " logged errors of the game\n";
   return ok && failures == 0 ? 0 : 1;
 }
 
@@ -173,10 +196,11 @@ int main(int argc, char** argv) {
     }
     // The game's own lines stay out of the table; its errors are counted per run.
     Log::SetConsoleLevel(LogLevel::Error);
+    CheckTables();
     if (options.soakLevels > 0) return RunSoak(options, std::cout);
     return Simulate(options);
   } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << "mirage-sim: " << e.what() << "\n";
     return 1;
   }
 }

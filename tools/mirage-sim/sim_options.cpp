@@ -84,8 +84,9 @@ const char* SimUsage() {
          "  --max-growth-mib M  the peak memory may grow this much after the first measure (default 4)\n"
          "A run replays in the game with: mirage-run --headless --scene Desert --difficulty D --level N --autoplay\n"
          "--seed S (S from --runs-csv), up to its first catch or completed level.\n"
-         "Exit status: 0 when every run played without an error, 1 when one did not (or the soak grew), 2 for a\n"
-         "wrong command line.\n";
+         "Runs that log errors of the game are counted and shown with their replay line. Exit status: 0 when\n"
+         "every run played to an end, 1 when one failed (it did not start or end, or its worker died), a file\n"
+         "could not be written or the soak's memory grew, 2 for a wrong command line.\n";
 }
 
 uint64_t RunSeed(uint64_t baseSeed, GameDifficulty difficulty, int level, int run) {

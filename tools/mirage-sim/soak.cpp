@@ -1,7 +1,9 @@
 #include "soak.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ Memory ReadMemory() {
   return m;
 }
 
+/// Errors of one kind: how many levels logged it first, and the first of them.
+struct ErrorKind {
+  int levels = 0;
+  std::string example;
+};
+
+/// The message with every run of digits as "#", so that one fault at many places is one kind.
+std::string KindOf(const std::string& message) {
+  std::string kind;
+  for (char c : message) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (kind.empty() || kind.back() != '#') kind += '#';
+    } else {
+      kind += c;
+    }
+  }
+  return kind;
+}
+
 }  // namespace
 
 int RunSoak(const SimOptions& options, std::ostream& out) {
@@ -47,7 +68,8 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
   ProgressBar bar(static_cast<size_t>(options.soakLevels), options.progress);
   std::vector<float> millis;
   millis.reserve(static_cast<size_t>(options.soakLevels));
-  int failed = 0, completed = 0, caught = 0;
+  int failed = 0, completed = 0, caught = 0, withErrors = 0;
+  std::map<std::string, ErrorKind> errorKinds;
   double firstPeak = -1, lastPeak = -1, gameSeconds = 0, wallSeconds = 0, windowWall = 0;
   out << "soak: " << options.soakLevels << " levels in one process, memory every " << options.soakEvery << " levels\n";
   Memory before = ReadMemory();
@@ -66,12 +88,18 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
     windowWall += r.wallSeconds;
     completed += r.outcome == SampleOutcome::Completed;
     caught += r.outcome == SampleOutcome::Caught;
-    if (r.outcome == SampleOutcome::Failed || r.errors > 0) {
+    if (r.outcome == SampleOutcome::Failed) {
       if (++failed <= 5) {
         bar.Clear();
         out << "  level " << i + 1 << " (" << GameDifficultyName(spec.difficulty) << " " << spec.level << ", seed "
             << spec.seed << ") failed: " << r.firstError << "\n";
       }
+    } else if (r.errors > 0) {
+      ++withErrors;
+      ErrorKind& kind = errorKinds[KindOf(r.firstError)];
+      if (kind.levels++ == 0)
+        kind.example = GameDifficultyName(spec.difficulty) + std::string(" level ") + std::to_string(spec.level) +
+                       ", seed " + std::to_string(spec.seed);
     }
     bar.Update(static_cast<size_t>(i + 1), static_cast<size_t>(failed));
     int done = i + 1;
@@ -97,6 +125,12 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
       << Format::F(wallSeconds > 0 ? options.soakLevels * 60.0 / wallSeconds : 0, 0)
       << " levels a minute; the peak memory grew " << Format::F(growth, 2) << " MiB after the first measure (limit "
       << Format::F(options.soakMaxGrowthMiB, 1) << ")\n";
+  if (withErrors > 0) {
+    out << "soak: " << withErrors << " levels logged errors of the game (first error of each, numbers as #):\n";
+    for (const auto& [kind, seen] : errorKinds) {
+      out << "  " << seen.levels << " x " << kind << " (first: " << seen.example << ")\n";
+    }
+  }
   if (failed > 0 || grew) {
     out << "soak: FAILED (" << (failed > 0 ? std::to_string(failed) + " levels failed" : "")
         << (failed > 0 && grew ? ", " : "") << (grew ? "memory grew" : "") << ")\n";

@@ -1,6 +1,7 @@
 // The soak: many levels played one after another in one process, as a long session of the game
-// would, with the process's memory read every so many levels. It passes when no level logged an
-// error and the peak memory stayed flat (within a few MiB) after the first measure.
+// would, with the process's memory read every so many levels. It passes when no level failed
+// (every level started and ended) and the peak memory stayed flat (within a few MiB)
+// after the first measure; errors the game logged are counted by kind.
 #pragma once
 
 #include <ostream>

@@ -38,6 +38,10 @@ class RenderSystem : public EngineSystem {
 
   void AfterLateUpdate() override;
 
+  /// Off: frames are no longer gathered nor drawn (particles still advance), for headless runs
+  /// that want only what happens in the game, such as the balance simulator's.
+  void SetDrawing(bool on) { drawing = on; }
+
  private:
   void GatherCamera(const Camera& camera, RenderFrame& out);
   struct Scratch;
@@ -45,6 +49,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<Scratch> scratch;
   RenderFrame frame;
   RenderStats stats;
+  bool drawing = true;
 };
 
 }  // namespace mr
