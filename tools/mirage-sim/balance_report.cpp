@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iomanip>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "engine/core/error.h"
 #include "engine/core/format.h"
 
 namespace mr::sim {
@@ -180,6 +183,63 @@ void WriteLevelCsv(std::ostream& out, const std::vector<LevelStats>& levels, boo
     }
     out << "\n";
   }
+}
+
+std::vector<LevelStats> ReadLevelCsv(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw Error(path + " not found.");
+  std::string line;
+  std::vector<std::string> header;
+  std::vector<LevelStats> levels;
+  auto split = [](const std::string& text) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream parts(text);
+    while (std::getline(parts, field, ','))
+      fields.push_back(field);
+    if (!text.empty() && text.back() == ',') fields.push_back("");
+    return fields;
+  };
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lineNo == 1) {
+      header = split(line);
+      continue;
+    }
+    if (line.empty()) continue;
+    std::vector<std::string> fields = split(line);
+    auto field = [&](const char* name) -> std::string {
+      for (size_t i = 0; i < header.size() && i < fields.size(); ++i) {
+        if (header[i] == name) return fields[i];
+      }
+      throw Error(path + ":" + std::to_string(lineNo) + ": no " + name + " column (not a table of mirage-sim --csv)");
+    };
+    auto number = [&](const char* name) {
+      std::string text = field(name);
+      std::istringstream value(text);
+      double v = 0;
+      char extra = 0;
+      if (!(value >> v) || (value >> extra)) {
+        throw Error(path + ":" + std::to_string(lineNo) + ": " + name + " \"" + text + "\" is not a number");
+      }
+      return v;
+    };
+    LevelStats s;
+    if (!TryParseGameDifficulty(field("difficulty"), &s.difficulty)) {
+      throw Error(path + ":" + std::to_string(lineNo) + ": \"" + field("difficulty") + "\" is not a difficulty");
+    }
+    s.level = static_cast<int>(number("level"));
+    s.runs = static_cast<int>(number("runs"));
+    s.completed = static_cast<int>(number("completed_rate") * s.runs + 0.5);
+    s.caught = static_cast<int>(number("caught_rate") * s.runs + 0.5);
+    s.timedOut = static_cast<int>(number("timeout_rate") * s.runs + 0.5);
+    s.scoreMedian = static_cast<float>(number("score_median"));
+    s.scoreP25 = static_cast<float>(number("score_p25"));
+    s.scoreP75 = static_cast<float>(number("score_p75"));
+    levels.push_back(s);
+  }
+  if (levels.empty()) throw Error(path + ": no level in the table");
+  return levels;
 }
 
 void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {

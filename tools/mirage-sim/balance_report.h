@@ -7,6 +7,7 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "level_sample.h"
@@ -55,6 +56,9 @@ std::vector<LevelStats> Summarise(const std::vector<SampleSpec>& specs, const st
 /// completed level.
 void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels, bool withContinue);
 void WriteLevelCsv(std::ostream& out, const std::vector<LevelStats>& levels, bool withContinue);
+/// Reads back a table WriteLevelCsv wrote (for drawing it again); mr::Error naming the file and
+/// line for anything else.
+std::vector<LevelStats> ReadLevelCsv(const std::string& path);
 void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results);
 
 }  // namespace mr::sim

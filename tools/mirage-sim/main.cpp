@@ -196,6 +196,13 @@ int main(int argc, char** argv) {
     }
     // The game's own lines stay out of the table; its errors are counted per run.
     Log::SetConsoleLevel(LogLevel::Error);
+    if (!options.replotFile.empty()) {
+      std::string problem;
+      std::string title = options.title.empty() ? "Mirage Run balance (" + options.replotFile + ")" : options.title;
+      if (WritePlot(options.plotFile, ReadLevelCsv(options.replotFile), title, &problem)) return 0;
+      std::cerr << "mirage-sim: no plot: " << problem << "\n";
+      return 1;
+    }
     CheckTables();
     if (options.soakLevels > 0) return RunSoak(options, std::cout);
     return Simulate(options);

@@ -60,6 +60,7 @@ const char* SimUsage() {
          "                  [--jobs N] [--cap SECONDS] [--continue] [--csv FILE] [--runs-csv FILE] [--plot "
          "FILE.svg|png]\n"
          "                  [--title TEXT] [--data-dir DIR] [--no-progress] [--no-table]\n"
+         "       mirage-sim --replot LEVELS.csv --plot FILE.svg|png [--title TEXT]\n"
          "       mirage-sim --soak N [--soak-every N] [--max-growth-mib M] [--difficulty ...] [--levels ...] [--seed "
          "N]\n"
          "Plays levels with the level bot (--autoplay), headless, many runs per level, and reports per level and\n"
@@ -76,6 +77,7 @@ const char* SimUsage() {
          "  --runs-csv FILE     every run as CSV, with the seed that replays it in the game\n"
          "  --plot FILE         catch rate and score per level, drawn by gnuplot as SVG or PNG\n"
          "  --title TEXT        the plot's title\n"
+         "  --replot CSV        draw the plot of a table that --csv wrote, playing nothing\n"
          "  --data-dir DIR      the game's data folder (tables, maps) to play\n"
          "  --no-progress       no progress bar (it is shown only on a terminal anyway)\n"
          "  --no-table          no table on standard output\n"
@@ -189,9 +191,9 @@ ParseStatus ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* e
       o->table = false;
     } else if (!hasValue && flag.rfind("--", 0) == 0 && flag != "--") {
       // Every other flag takes a value.
-      static const char* const WITH_VALUE[] = {"--difficulty", "--levels", "--runs",       "--seed",          "--jobs",
-                                               "--cap",        "--csv",    "--runs-csv",   "--plot",          "--title",
-                                               "--data-dir",   "--soak",   "--soak-every", "--max-growth-mib"};
+      static const char* const WITH_VALUE[] = {
+          "--difficulty", "--levels", "--runs",  "--seed",     "--jobs", "--cap",        "--replot",        "--csv",
+          "--runs-csv",   "--plot",   "--title", "--data-dir", "--soak", "--soak-every", "--max-growth-mib"};
       for (const char* known : WITH_VALUE) {
         if (flag == known) return wrong("needs a value");
       }
@@ -228,6 +230,8 @@ ParseStatus ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* e
       o->runsCsvFile = value();
     } else if (flag == "--plot") {
       o->plotFile = value();
+    } else if (flag == "--replot") {
+      o->replotFile = value();
     } else if (flag == "--title") {
       o->title = value();
     } else if (flag == "--data-dir") {
@@ -249,6 +253,10 @@ ParseStatus ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* e
   }
   if (!o->plotFile.empty() && PlotFormat(o->plotFile).empty()) {
     *error = "--plot: " + o->plotFile + " must end in .svg or .png";
+    return ParseStatus::Wrong;
+  }
+  if (!o->replotFile.empty() && o->plotFile.empty()) {
+    *error = "--replot: needs --plot FILE to draw to";
     return ParseStatus::Wrong;
   }
   if (o->soakLevels > 0 && (!o->plotFile.empty() || !o->csvFile.empty() || !o->runsCsvFile.empty())) {

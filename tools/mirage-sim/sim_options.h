@@ -23,6 +23,8 @@ struct SimOptions {
   std::string csvFile;
   std::string runsCsvFile;
   std::string plotFile;
+  /// Draws the plot of a table written by --csv before, playing nothing.
+  std::string replotFile;
   std::string title;
   std::string dataDir;
   /// The progress bar: on when standard error is a terminal, unless switched off.
