@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,15 +75,19 @@ TEST(MirageSimTest, SeededRunsComeOutTheSameOnAnyNumberOfWorkersAndReplayInTheGa
   auto a = ReadCsv(dir.File("one.csv")), b = ReadCsv(dir.File("three.csv"));
   ASSERT_EQ(a.size(), 8u);
   ASSERT_EQ(b.size(), 8u);
-  std::map<std::string, int> seeds;
+  std::map<std::string, std::set<std::string>> seedsOfRun;
   for (size_t i = 0; i < a.size(); ++i) {
     a[i].erase("wall_seconds");
     b[i].erase("wall_seconds");
     EXPECT_EQ(a[i], b[i]) << "run " << i;
     EXPECT_EQ(a[i]["errors"], "0");
-    ++seeds[a[i]["seed"]];
+    seedsOfRun[a[i]["run"]].insert(a[i]["seed"]);
   }
-  EXPECT_EQ(seeds.size(), 8u) << "every run has a seed of its own";
+  // Run r of every level and difficulty starts from the same seed; the two runs differ.
+  ASSERT_EQ(seedsOfRun.size(), 2u);
+  EXPECT_EQ(seedsOfRun["0"].size(), 1u);
+  EXPECT_EQ(seedsOfRun["1"].size(), 1u);
+  EXPECT_NE(*seedsOfRun["0"].begin(), *seedsOfRun["1"].begin());
   EXPECT_EQ(a[0]["difficulty"], "Easy");
   EXPECT_EQ(a[7]["difficulty"], "Extreme");
   EXPECT_EQ(a[7]["level"], "9");

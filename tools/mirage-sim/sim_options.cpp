@@ -68,8 +68,8 @@ const char* SimUsage() {
          "end point, the score, the turns by rating and the kind of police car that caught it.\n"
          "  --difficulty WHICH  difficulties, comma-separated, or all (default easy)\n"
          "  --levels LIST       levels, as 1-40 or 1,5,10-12 (default 1)\n"
-         "  --runs N            runs of every level, each from its own seed (default 20)\n"
-         "  --seed N            base seed; run r of a level always gets the same seed (default 1)\n"
+         "  --runs N            runs of every level, each from a seed of its own (default 20)\n"
+         "  --seed N            base seed; run r of every level and difficulty gets the same seed (default 1)\n"
          "  --jobs N            worker processes (default: the cores this process may use)\n"
          "  --cap SECONDS       a run that plays this long without an end is timed out (default 300)\n"
          "  --continue          after a catch, take the run's continue and report how the level then went\n"
@@ -91,11 +91,8 @@ const char* SimUsage() {
          "could not be written or the soak's memory grew, 2 for a wrong command line.\n";
 }
 
-uint64_t RunSeed(uint64_t baseSeed, GameDifficulty difficulty, int level, int run) {
-  uint64_t mixed = SplitMix64(baseSeed);
-  mixed = SplitMix64(mixed ^ static_cast<uint64_t>(difficulty));
-  mixed = SplitMix64(mixed ^ static_cast<uint64_t>(level));
-  mixed = SplitMix64(mixed ^ static_cast<uint64_t>(run));
+uint64_t RunSeed(uint64_t baseSeed, int run) {
+  uint64_t mixed = SplitMix64(SplitMix64(baseSeed) ^ static_cast<uint64_t>(run));
   // Short enough to read and to type back into the game.
   return mixed % 2000000000ULL + 1;
 }
@@ -109,7 +106,7 @@ std::vector<SampleSpec> MakeSpecs(const SimOptions& options) {
         spec.difficulty = difficulty;
         spec.level = level;
         spec.run = run;
-        spec.seed = RunSeed(options.seed, difficulty, level, run);
+        spec.seed = RunSeed(options.seed, run);
         specs.push_back(spec);
       }
     }

@@ -38,9 +38,10 @@ struct SimOptions {
   double soakMaxGrowthMiB = 4;
 };
 
-/// The seed of run `run` of a level: the same for every table, so that two versions of a table
-/// are compared on the same maps and start points as long as their levels go alike.
-uint64_t RunSeed(uint64_t baseSeed, GameDifficulty difficulty, int level, int run);
+/// The seed of run `run`: the same for every level and difficulty (and every version of a table),
+/// so that run r of each starts on the same map from the same start point and the curves compare
+/// the designs, not the luck of the maps.
+uint64_t RunSeed(uint64_t baseSeed, int run);
 
 /// Every sample of the options, by difficulty, then level, then run.
 std::vector<SampleSpec> MakeSpecs(const SimOptions& options);

@@ -80,7 +80,7 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
     spec.difficulty = cycle[static_cast<size_t>(i) % cycle.size()].first;
     spec.level = cycle[static_cast<size_t>(i) % cycle.size()].second;
     spec.run = i;
-    spec.seed = RunSeed(options.seed, spec.difficulty, spec.level, i);
+    spec.seed = RunSeed(options.seed, i);
     SampleResult r = sampler.Run(spec);
     millis.push_back(static_cast<float>(r.wallSeconds * 1000.0));
     gameSeconds += r.gameSeconds;
