@@ -32,8 +32,9 @@ std::vector<std::string> Split(const std::string& line, char at = ',') {
   std::vector<std::string> fields;
   std::string field;
   std::istringstream in(line);
-  while (std::getline(in, field, at))
+  while (std::getline(in, field, at)) {
     fields.push_back(field);
+  }
   if (!line.empty() && line.back() == at) fields.push_back("");
   return fields;
 }
@@ -48,8 +49,9 @@ std::vector<std::map<std::string, std::string>> ReadCsv(const std::string& path)
     std::vector<std::string> fields = Split(lines[i]);
     EXPECT_EQ(fields.size(), header.size()) << lines[i];
     std::map<std::string, std::string> row;
-    for (size_t c = 0; c < header.size() && c < fields.size(); ++c)
+    for (size_t c = 0; c < header.size() && c < fields.size(); ++c) {
       row[header[c]] = fields[c];
+    }
     rows.push_back(row);
   }
   return rows;
@@ -207,8 +209,9 @@ TEST(MirageSimTest, ShortSoakKeepsItsMemoryFlat) {
                               " --difficulty all --levels 1-40 --cap 10 --no-progress");
   EXPECT_EQ(r.status, 0);
   int measures = 0;
-  for (const std::string& line : r.out)
+  for (const std::string& line : r.out) {
     measures += line.rfind("  after ", 0) == 0;
+  }
   EXPECT_EQ(measures, SOAK_LEVELS / SOAK_EVERY);
   EXPECT_TRUE(AnyLineStartsWith(r.out, "soak: " + std::to_string(SOAK_LEVELS) + " levels ("))
       << "the verdict's figures";

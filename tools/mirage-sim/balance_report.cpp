@@ -34,6 +34,17 @@ const char* QUALITY_COLUMNS[TURN_QUALITY_COUNT] = {"perfect", "normal", "late", 
 
 }  // namespace
 
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, ',')) {
+    parts.push_back(part);
+  }
+  if (!text.empty() && text.back() == ',') parts.push_back("");
+  return parts;
+}
+
 float Percentile(std::vector<float> values, float p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -143,8 +154,9 @@ void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels, bool w
                                       Format::F(s.scoreMedian, 0),
                                       Format::F(s.scoreP25, 0) + "-" + Format::F(s.scoreP75, 0),
                                       Format::F(s.turnsMean, 1)};
-    for (float share : s.turnShare)
+    for (float share : s.turnShare) {
       cells.push_back(Percent(share));
+    }
     cells.push_back(s.caught ? Percent(static_cast<float>(s.caughtByBehind) / caught) : "-");
     cells.push_back(s.caught ? Percent(static_cast<float>(s.caughtByForecast) / caught) : "-");
     if (withContinue) {
@@ -163,8 +175,9 @@ void PrintTable(std::ostream& out, const std::vector<LevelStats>& levels, bool w
 void WriteLevelCsv(std::ostream& out, const std::vector<LevelStats>& levels, bool withContinue) {
   out << "difficulty,level,runs,completed_rate,caught_rate,timeout_rate,failed_runs,key_seconds_median,"
          "end_seconds_median,caught_seconds_median,score_median,score_p25,score_p75,turns_mean";
-  for (const char* q : QUALITY_COLUMNS)
+  for (const char* q : QUALITY_COLUMNS) {
     out << ",turns_" << q << "_share";
+  }
   out << ",catches_behind,catches_forecast";
   if (withContinue) out << ",continues,continue_completed_rate";
   out << "\n";
@@ -174,8 +187,9 @@ void WriteLevelCsv(std::ostream& out, const std::vector<LevelStats>& levels, boo
         << CsvSeconds(s.keyMedian) << "," << CsvSeconds(s.endMedian) << "," << CsvSeconds(s.caughtMedian) << ","
         << Format::F(s.scoreMedian, 1) << "," << Format::F(s.scoreP25, 1) << "," << Format::F(s.scoreP75, 1) << ","
         << Format::F(s.turnsMean, 2);
-    for (float share : s.turnShare)
+    for (float share : s.turnShare) {
       out << "," << CsvRate(share);
+    }
     out << "," << s.caughtByBehind << "," << s.caughtByForecast;
     if (withContinue) {
       out << "," << s.continued << ","
@@ -191,23 +205,14 @@ std::vector<LevelStats> ReadLevelCsv(const std::string& path) {
   std::string line;
   std::vector<std::string> header;
   std::vector<LevelStats> levels;
-  auto split = [](const std::string& text) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream parts(text);
-    while (std::getline(parts, field, ','))
-      fields.push_back(field);
-    if (!text.empty() && text.back() == ',') fields.push_back("");
-    return fields;
-  };
   for (int lineNo = 1; std::getline(in, line); ++lineNo) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (lineNo == 1) {
-      header = split(line);
+      header = SplitCommas(line);
       continue;
     }
     if (line.empty()) continue;
-    std::vector<std::string> fields = split(line);
+    std::vector<std::string> fields = SplitCommas(line);
     auto field = [&](const char* name) -> std::string {
       for (size_t i = 0; i < header.size() && i < fields.size(); ++i) {
         if (header[i] == name) return fields[i];
@@ -244,8 +249,9 @@ std::vector<LevelStats> ReadLevelCsv(const std::string& path) {
 
 void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
   out << "difficulty,level,run,seed,outcome,key_seconds,end_seconds,caught_seconds,score";
-  for (const char* q : QUALITY_COLUMNS)
+  for (const char* q : QUALITY_COLUMNS) {
     out << ",turns_" << q;
+  }
   out << ",caught_by_car,caught_by_chase,after_continue,errors,game_seconds,wall_seconds\n";
   for (size_t i = 0; i < specs.size() && i < results.size(); ++i) {
     const SampleSpec& spec = specs[i];
@@ -253,8 +259,9 @@ void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, con
     out << GameDifficultyName(spec.difficulty) << "," << spec.level << "," << spec.run << "," << spec.seed << ","
         << OutcomeName(r.outcome) << "," << CsvSeconds(r.keySeconds) << "," << CsvSeconds(r.endSeconds) << ","
         << CsvSeconds(r.caughtSeconds) << "," << r.score;
-    for (int count : r.turns)
+    for (int count : r.turns) {
       out << "," << count;
+    }
     bool caught = r.outcome == SampleOutcome::Caught && r.catcherNo >= 0;
     out << "," << (caught ? std::to_string(r.catcherNo) : "") << "," << (caught ? ChasingTypeName(r.catcherType) : "")
         << "," << (r.afterContinue == SampleOutcome::Failed ? "" : OutcomeName(r.afterContinue)) << "," << r.errors

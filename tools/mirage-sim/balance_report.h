@@ -46,6 +46,9 @@ struct LevelStats {
   float Rate(int count) const { return runs > 0 ? static_cast<float>(count) / static_cast<float>(runs) : 0.0f; }
 };
 
+/// The fields of a line split at every comma (a trailing comma ends in an empty field).
+std::vector<std::string> SplitCommas(const std::string& text);
+
 /// The p-th percentile (0..1) of values, linearly between the nearest two; 0 for none.
 float Percentile(std::vector<float> values, float p);
 

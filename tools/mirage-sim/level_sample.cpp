@@ -1,8 +1,6 @@
 #include "level_sample.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "engine/app/engine_systems.h"
@@ -46,8 +44,9 @@ double WallSeconds() {
 
 std::string LowerDifficulty(GameDifficulty difficulty) {
   std::string name = GameDifficultyName(difficulty);
-  for (char& c : name)
+  for (char& c : name) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   return name;
 }
 
@@ -167,8 +166,9 @@ bool TryParseOutcome(const std::string& name, SampleOutcome* outcome) {
 std::string FormatResult(const SampleResult& r) {
   std::string line = std::string(OutcomeName(r.outcome)) + " " + Format::F(r.keySeconds, 3) + " " +
                      Format::F(r.endSeconds, 3) + " " + Format::F(r.caughtSeconds, 3) + " " + std::to_string(r.score);
-  for (int count : r.turns)
+  for (int count : r.turns) {
     line += " " + std::to_string(count);
+  }
   line += " " + std::to_string(r.catcherNo) + " " + std::to_string(static_cast<int>(r.catcherType)) + " " +
           OutcomeName(r.afterContinue) + " " + std::to_string(r.errors) + " " + Format::F(r.gameSeconds, 3) + " " +
           Format::F(r.wallSeconds, 4);
@@ -185,8 +185,9 @@ bool ParseResult(const std::string& line, SampleResult* r) {
   std::string outcome, afterContinue;
   int catcherType = 0;
   in >> outcome >> r->keySeconds >> r->endSeconds >> r->caughtSeconds >> r->score;
-  for (int& count : r->turns)
+  for (int& count : r->turns) {
     in >> count;
+  }
   in >> r->catcherNo >> catcherType >> afterContinue >> r->errors >> r->gameSeconds >> r->wallSeconds;
   if (!in || !TryParseOutcome(outcome, &r->outcome) || !TryParseOutcome(afterContinue, &r->afterContinue)) {
     return false;
@@ -197,17 +198,8 @@ bool ParseResult(const std::string& line, SampleResult* r) {
 }
 
 LevelSampler::LevelSampler(const SamplerOptions& options) : options(options) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirage-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw Error("cannot create a folder for the game's settings in the temp folder");
-  saveDir = pattern;
-  SettingsStore::Main().Open(saveDir + "/settings.db");
-}
-
-LevelSampler::~LevelSampler() {
-  // The store lets go of its file before the folder goes.
+  // The level saves the coin purse at every coin: on disk that is most of a worker's writes.
   SettingsStore::Main().Open(":memory:");
-  std::error_code ec;
-  std::filesystem::remove_all(saveDir, ec);
 }
 
 SampleResult LevelSampler::Run(const SampleSpec& spec) {

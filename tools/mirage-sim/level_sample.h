@@ -68,12 +68,11 @@ struct SamplerOptions {
 /// Plays samples one after another in this process. The engine keeps process-wide state (the
 /// game's managers, the random source, the settings store), so there is one sampler per process
 /// and one engine at a time; every sample starts from a new engine, reset statics and an empty
-/// settings store in a folder of the sampler's own, so no sample depends on the one before.
+/// settings store kept in memory, so no sample depends on the one before.
 class LevelSampler {
  public:
-  /// The data folder must be set before. mr::Error when the save folder cannot be made.
+  /// The data folder must be set before.
   explicit LevelSampler(const SamplerOptions& options);
-  ~LevelSampler();
   LevelSampler(const LevelSampler&) = delete;
   LevelSampler& operator=(const LevelSampler&) = delete;
 
@@ -81,7 +80,6 @@ class LevelSampler {
 
  private:
   SamplerOptions options;
-  std::string saveDir;
 };
 
 }  // namespace mr::sim

@@ -55,8 +55,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 std::string DefaultTitle(const SimOptions& o, size_t runs) {
   std::string names;
-  for (GameDifficulty d : o.difficulties)
+  for (GameDifficulty d : o.difficulties) {
     names += (names.empty() ? "" : ", ") + std::string(GameDifficultyName(d));
+  }
   return "Mirage Run balance: " + names + ", levels " + std::to_string(o.levels.front()) + "-" +
          std::to_string(o.levels.back()) + ", " + std::to_string(o.runs) + " runs a level (" + std::to_string(runs) +
          " runs)";
@@ -108,8 +109,9 @@ int ReportProblems(const std::vector<SampleSpec>& specs, const std::vector<Sampl
     int& count = fail ? failed : withErrors;
     if (++count > 5) continue;
     std::string difficulty = GameDifficultyName(specs[i].difficulty);
-    for (char& c : difficulty)
+    for (char& c : difficulty) {
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     std::cerr << "mirage-sim: " << GameDifficultyName(specs[i].difficulty) << " level " << specs[i].level << " run "
               << specs[i].run << (fail ? " failed: " : " logged an error: ") << r.firstError
               << "\n  replay: mirage-run --headless --scene Desert --difficulty " << difficulty << " --level "
@@ -163,8 +165,9 @@ int Simulate(const SimOptions& o) {
   }
   int failures = ReportProblems(specs, results);
   size_t withErrors = 0;
-  for (const SampleResult& r : results)
+  for (const SampleResult& r : results) {
     withErrors += r.outcome != SampleOutcome::Failed && r.errors > 0;
+  }
   std::cerr << "mirage-sim: " << specs.size() << " levels in " << Format::F(wall, 1) << " s on " << o.jobs
             << " workers: " << Format::F(wall > 0 ? specs.size() * 60.0 / wall : 0, 0) << " levels a minute, "
             << Format::F(specs.empty() ? 0 : sampleWall * 1000.0 / specs.size(), 1) << " ms a level in a worker, "

@@ -36,16 +36,6 @@ bool ParseNumber(const std::string& text, double lo, double hi, double* out) {
   return true;
 }
 
-std::vector<std::string> SplitCommas(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, ','))
-    parts.push_back(part);
-  if (!text.empty() && text.back() == ',') parts.push_back("");
-  return parts;
-}
-
 uint64_t SplitMix64(uint64_t x) {
   x += 0x9e3779b97f4a7c15ULL;
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -145,8 +135,9 @@ bool ParseLevels(const std::string& text, std::vector<int>* levels, std::string*
 bool ParseDifficulties(const std::string& text, std::vector<GameDifficulty>* difficulties, std::string* error) {
   std::vector<GameDifficulty> parsed;
   for (std::string part : SplitCommas(text)) {
-    for (char& c : part)
+    for (char& c : part) {
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     if (part == "all") {
       parsed = {GameDifficulty::Easy, GameDifficulty::Normal, GameDifficulty::Hard, GameDifficulty::Extreme};
       continue;
@@ -201,8 +192,9 @@ ParseStatus ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* e
     } else if (flag == "--levels") {
       if (!ParseLevels(value(), &o->levels, error)) return ParseStatus::Wrong;
     } else if (flag == "--runs") {
-      if (!ParseInt(value(), 1, MAX_RUNS, &n))
+      if (!ParseInt(value(), 1, MAX_RUNS, &n)) {
         return wrong("must be a whole number from 1 to " + std::to_string(MAX_RUNS));
+      }
       o->runs = static_cast<int>(n);
     } else if (flag == "--seed") {
       std::string v = value();
@@ -214,8 +206,9 @@ ParseStatus ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* e
       }
       o->seed = seed;
     } else if (flag == "--jobs") {
-      if (!ParseInt(value(), 1, MAX_JOBS, &n))
+      if (!ParseInt(value(), 1, MAX_JOBS, &n)) {
         return wrong("must be a whole number from 1 to " + std::to_string(MAX_JOBS));
+      }
       o->jobs = static_cast<int>(n);
     } else if (flag == "--cap") {
       double cap = 0;

@@ -61,8 +61,9 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
   // The levels are taken in turn from every difficulty and level asked for.
   std::vector<std::pair<GameDifficulty, int>> cycle;
   for (GameDifficulty d : options.difficulties) {
-    for (int level : options.levels)
+    for (int level : options.levels) {
       cycle.push_back({d, level});
+    }
   }
   LevelSampler sampler(options.sampler);
   ProgressBar bar(static_cast<size_t>(options.soakLevels), options.progress);
@@ -97,9 +98,10 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
     } else if (r.errors > 0) {
       ++withErrors;
       ErrorKind& kind = errorKinds[KindOf(r.firstError)];
-      if (kind.levels++ == 0)
+      if (kind.levels++ == 0) {
         kind.example = GameDifficultyName(spec.difficulty) + std::string(" level ") + std::to_string(spec.level) +
                        ", seed " + std::to_string(spec.seed);
+      }
     }
     bar.Update(static_cast<size_t>(i + 1), static_cast<size_t>(failed));
     int done = i + 1;

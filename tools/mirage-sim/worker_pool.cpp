@@ -86,8 +86,9 @@ class Pool {
   void RunToEnd() {
     while (finished < taskCount && !workers.empty()) {
       std::vector<pollfd> fds;
-      for (const Worker& w : workers)
+      for (const Worker& w : workers) {
         fds.push_back({w.resultFd, POLLIN, 0});
+      }
       if (poll(fds.data(), fds.size(), -1) < 0) {
         if (errno == EINTR) continue;
         break;
@@ -103,8 +104,9 @@ class Pool {
       waitpid(w.pid, nullptr, 0);
     }
     // Tasks that never found a worker (none could be started again) are lost too.
-    for (; next < taskCount; ++next)
+    for (; next < taskCount; ++next) {
       lost(next, "no worker process could be started");
+    }
   }
 
  private:
@@ -124,8 +126,9 @@ class Pool {
     pid_t pid = fork();
     if (pid < 0) {
       *error = std::string("cannot start a worker process: ") + std::strerror(errno);
-      for (int fd : {toWorker[0], toWorker[1], fromWorker[0], fromWorker[1]})
+      for (int fd : {toWorker[0], toWorker[1], fromWorker[0], fromWorker[1]}) {
         close(fd);
+      }
       return false;
     }
     if (pid == 0) {
