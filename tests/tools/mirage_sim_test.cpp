@@ -20,12 +20,16 @@ const std::string GAME = MIRAGE_BINARY_DIR "/src/mirage-run";
 const std::string DATA = MIRAGE_DATA_DIR;
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizers make a level about ten times slower; the soak keeps to a minute either way.
+// The sanitizers make a level about ten times slower; the soak keeps to a minute either way. Their
+// allocator keeps freed memory in quarantine (a quarter of a GiB), so the resident size says
+// nothing there: the leak check at the soak's exit does.
 constexpr int SOAK_LEVELS = 40;
 constexpr int SOAK_EVERY = 10;
+const std::string SOAK_GROWTH = " --max-growth-mib 1024";
 #else
 constexpr int SOAK_LEVELS = 200;
 constexpr int SOAK_EVERY = 50;
+const std::string SOAK_GROWTH = "";
 #endif
 
 std::vector<std::string> Split(const std::string& line, char at = ',') {
@@ -206,7 +210,7 @@ TEST(MirageSimTest, WrongCommandLinesPrintTheProblemAndTheUsage) {
 TEST(MirageSimTest, ShortSoakKeepsItsMemoryFlat) {
   test::ToolResult r =
       test::RunTool(TOOL, "--soak " + std::to_string(SOAK_LEVELS) + " --soak-every " + std::to_string(SOAK_EVERY) +
-                              " --difficulty all --levels 1-40 --cap 10 --no-progress");
+                              " --difficulty all --levels 1-40 --cap 10 --no-progress" + SOAK_GROWTH);
   EXPECT_EQ(r.status, 0);
   int measures = 0;
   for (const std::string& line : r.out) {
