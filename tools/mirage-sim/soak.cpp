@@ -42,11 +42,14 @@ struct ErrorKind {
   std::string example;
 };
 
-/// The message with every run of digits as "#", so that one fault at many places is one kind.
+/// The message with every number (its sign and digits) as "#", so that one fault at many places
+/// is one kind.
 std::string KindOf(const std::string& message) {
   std::string kind;
-  for (char c : message) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
+  for (size_t i = 0; i < message.size(); ++i) {
+    char c = message[i];
+    bool sign = c == '-' && i + 1 < message.size() && std::isdigit(static_cast<unsigned char>(message[i + 1]));
+    if (sign || std::isdigit(static_cast<unsigned char>(c))) {
       if (kind.empty() || kind.back() != '#') kind += '#';
     } else {
       kind += c;
