@@ -8,6 +8,16 @@
 namespace mr {
 
 void FrameStats::AddFrame(double now, double workSeconds, const RenderStats& render) {
+  AddFrame(now, workSeconds);
+  SetRenderStats(render);
+}
+
+void FrameStats::SetRenderStats(const RenderStats& render) {
+  drawCalls = render.drawCalls;
+  triangles = render.triangles;
+}
+
+void FrameStats::AddFrame(double now, double workSeconds) {
   if (runStart < 0) runStart = now - workSeconds;
   if (periodStart < 0) periodStart = runStart;
   ++periodFrames;
@@ -16,8 +26,6 @@ void FrameStats::AddFrame(double now, double workSeconds, const RenderStats& ren
   totalWork += workSeconds;
   periodWorst = std::max(periodWorst, workSeconds);
   totalWorst = std::max(totalWorst, workSeconds);
-  drawCalls = render.drawCalls;
-  triangles = render.triangles;
 }
 
 std::string FrameStats::Line(long frames, double span, double work, uint32_t calls, uint32_t tris, double worst) {

@@ -14,6 +14,10 @@ class FrameStats {
  public:
   /// One frame that took `workSeconds` of work and ended at wall time `now`.
   void AddFrame(double now, double workSeconds, const RenderStats& render);
+  /// The same without draw counts (headless frames draw nothing; see SetRenderStats).
+  void AddFrame(double now, double workSeconds);
+  /// The draw counts the next report shows.
+  void SetRenderStats(const RenderStats& render);
   /// A line for the frames since the last report, once `interval` seconds have passed since
   /// it; empty otherwise.
   std::string TakeReport(double now, double interval = 1.0);

@@ -65,8 +65,10 @@ int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats) {
     double start = WallSeconds();
     engine.RunFrame(FIXED_FRAME);
     double now = WallSeconds();
-    stats.AddFrame(now, now - start, LastRenderStats(engine));
+    stats.AddFrame(now, now - start);
   }
+  // Nothing draws a headless frame: the draw counts are those of the last one, counted once.
+  if (options.stats) stats.SetRenderStats(LastRenderStats(engine));
   return 0;
 }
 

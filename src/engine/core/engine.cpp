@@ -71,7 +71,8 @@ void Engine::EndHeldBuild() {
   if (--heldBuildDepth > 0) return;
   std::vector<Ref<GameObject>> objects;
   objects.reserve(heldObjects.size());
-  for (GameObject* o : heldObjects) objects.emplace_back(o);
+  for (GameObject* o : heldObjects)
+    objects.emplace_back(o);
   heldObjects.clear();
   for (auto& ref : objects) {
     if (GameObject* o = ref.Get()) o->awaitingActivation = false;
@@ -80,15 +81,18 @@ void Engine::EndHeldBuild() {
   for (auto& ref : objects) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    for (size_t i = 0; i < o->components.size(); ++i) RefreshComponent(o->components[i].get());
+    for (size_t i = 0; i < o->components.size(); ++i)
+      RefreshComponent(o->components[i].get());
   }
 }
 
 void Engine::RefreshActivation(GameObject* object) {
   if (object->awaitingActivation) return;
-  for (size_t i = 0; i < object->components.size(); ++i) RefreshComponent(object->components[i].get());
+  for (size_t i = 0; i < object->components.size(); ++i)
+    RefreshComponent(object->components[i].get());
   std::vector<Ref<GameObject>> children;
-  for (Transform* c : object->transform.Children()) children.emplace_back(c->GetGameObject());
+  for (Transform* c : object->transform.Children())
+    children.emplace_back(c->GetGameObject());
   for (auto& child : children) {
     if (GameObject* c = child.Get()) RefreshActivation(c);
   }
@@ -109,8 +113,7 @@ void Engine::RefreshComponent(Component* c) {
     c->enabledState = true;
     if (c->isBehaviour) {
       auto* b = static_cast<Behaviour*>(c);
-      c->updateIndex = static_cast<long>(updatables.size());
-      updatables.push_back(b);
+      AddUpdatable(b);
       if (!c->started && !c->startQueued) {
         c->startQueued = true;
         startQueue.push_back(b);
@@ -120,8 +123,7 @@ void Engine::RefreshComponent(Component* c) {
   } else if (!shouldRun && c->enabledState) {
     c->enabledState = false;
     if (c->isBehaviour) {
-      if (c->updateIndex >= 0) updatables[static_cast<size_t>(c->updateIndex)] = nullptr;
-      c->updateIndex = -1;
+      RemoveUpdatable(static_cast<Behaviour*>(c));
       // Deactivating or destroying the object ends its routines; disabling the behaviour does not.
       if (!o->ActiveInHierarchy() || o->pendingDestroy || c->pendingDestroy) {
         routines.StopAll(static_cast<Behaviour*>(c));
@@ -146,11 +148,55 @@ void Engine::ProcessStarts() {
   }
 }
 
+void Engine::AddUpdatable(Behaviour* b) {
+  b->updateIndex = static_cast<long>(updatables.size());
+  updatables.push_back(b);
+  for (int i = 0; i < FRAME_CALLBACKS; ++i) {
+    if (!(b->frameCallbacks & (1u << i))) continue;
+    b->callbackIndex[i] = static_cast<int32_t>(callbackLists[i].size());
+    callbackLists[i].push_back(b);
+  }
+}
+
+void Engine::RemoveUpdatable(Behaviour* b) {
+  if (b->updateIndex >= 0) updatables[static_cast<size_t>(b->updateIndex)] = nullptr;
+  b->updateIndex = -1;
+  for (int i = 0; i < FRAME_CALLBACKS; ++i) {
+    if (b->callbackIndex[i] >= 0) callbackLists[i][static_cast<size_t>(b->callbackIndex[i])] = nullptr;
+    b->callbackIndex[i] = -1;
+  }
+  updatablesRemoved = true;
+}
+
+void Engine::CompactUpdatables() {
+  // Keeps the order: behaviours are called in the order they were enabled.
+  size_t out = 0;
+  for (size_t i = 0; i < updatables.size(); ++i) {
+    if (!updatables[i]) continue;
+    updatables[out] = updatables[i];
+    updatables[out]->updateIndex = static_cast<long>(out);
+    ++out;
+  }
+  updatables.resize(out);
+  for (int c = 0; c < FRAME_CALLBACKS; ++c) {
+    std::vector<Behaviour*>& list = callbackLists[c];
+    out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[out] = list[i];
+      list[out]->callbackIndex[c] = static_cast<int32_t>(out);
+      ++out;
+    }
+    list.resize(out);
+  }
+}
+
 template <class F>
-void Engine::ForEachUpdatable(F&& call) {
-  size_t count = updatables.size();
+void Engine::ForEachUpdatable(FrameCallback callback, F&& call) {
+  const std::vector<Behaviour*>& list = callbackLists[static_cast<int>(callback)];
+  size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = updatables[i];
+    Behaviour* b = list[i];
     if (!b || !b->started) continue;
     call(*b);
   }
@@ -160,7 +206,8 @@ void Engine::MarkForDestroy(GameObject* object) {
   if (object->pendingDestroy) return;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
     o->pendingDestroy = true;
-    for (Transform* c : o->transform.Children()) mark(c->GetGameObject());
+    for (Transform* c : o->transform.Children())
+      mark(c->GetGameObject());
   };
   mark(object);
   destroyQueue.push_back(object);
@@ -184,19 +231,21 @@ void Engine::MoveToScene(GameObject* root, Scene* target) {
       o->sceneIndex = target->objects.size();
       target->objects.push_back(std::move(owned));
     }
-    for (Transform* c : o->transform.Children()) move(c->GetGameObject());
+    for (Transform* c : o->transform.Children())
+      move(c->GetGameObject());
   };
   move(root);
 }
 
 void Engine::DestroyNow(GameObject* object) {
   std::vector<Transform*> children = object->transform.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyNow((*it)->GetGameObject());
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    DestroyNow((*it)->GetGameObject());
   for (size_t i = object->components.size(); i-- > 0;) {
     Component* c = object->components[i].get();
     if (c->enabledState) {
       c->enabledState = false;
-      if (c->isBehaviour && c->updateIndex >= 0) updatables[static_cast<size_t>(c->updateIndex)] = nullptr;
+      if (c->isBehaviour) RemoveUpdatable(static_cast<Behaviour*>(c));
       Guarded("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (c->isBehaviour) routines.StopAll(static_cast<Behaviour*>(c));
@@ -205,12 +254,14 @@ void Engine::DestroyNow(GameObject* object) {
   Scene* scene = object->scene;
   object->transform.Detach();
   scene->objects[object->sceneIndex].reset();
+  objectsRemoved = true;
 }
 
 void Engine::ProcessEndOfFrame() {
   while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
     std::vector<Ref<Component>> components;
-    for (Component* c : componentDestroyQueue) components.emplace_back(c);
+    for (Component* c : componentDestroyQueue)
+      components.emplace_back(c);
     componentDestroyQueue.clear();
     for (auto& ref : components) {
       Component* c = ref.Get();
@@ -223,32 +274,32 @@ void Engine::ProcessEndOfFrame() {
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
     std::vector<Ref<GameObject>> objects;
-    for (GameObject* o : destroyQueue) objects.emplace_back(o);
+    for (GameObject* o : destroyQueue)
+      objects.emplace_back(o);
     destroyQueue.clear();
     for (auto& ref : objects) {
       if (GameObject* o = ref.Get()) DestroyNow(o);
     }
   }
-  // Compact the scene lists and the update list, keeping their order.
-  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    auto& list = scene->objects;
-    size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      if (out != i) list[out] = std::move(list[i]);
-      list[out]->sceneIndex = out;
-      ++out;
+  // Compact the scene lists and the update lists, keeping their order, when anything left them.
+  if (objectsRemoved) {
+    objectsRemoved = false;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+      auto& list = scene->objects;
+      size_t out = 0;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        if (out != i) list[out] = std::move(list[i]);
+        list[out]->sceneIndex = out;
+        ++out;
+      }
+      list.resize(out);
     }
-    list.resize(out);
   }
-  size_t out = 0;
-  for (size_t i = 0; i < updatables.size(); ++i) {
-    if (!updatables[i]) continue;
-    updatables[out] = updatables[i];
-    updatables[out]->updateIndex = static_cast<long>(out);
-    ++out;
+  if (updatablesRemoved) {
+    updatablesRemoved = false;
+    CompactUpdatables();
   }
-  updatables.resize(out);
 }
 
 // Scenes ---------------------------------------------------------------------------------
@@ -257,12 +308,14 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 
 std::vector<std::string> Engine::SceneNames() const {
   std::vector<std::string> names;
-  for (const auto& [name, builder] : sceneBuilders) names.push_back(name);
+  for (const auto& [name, builder] : sceneBuilders)
+    names.push_back(name);
   return names;
 }
 
 void Engine::UnloadScene(Scene& scene) {
-  for (GameObject* root : scene.RootObjects()) MarkForDestroy(root);
+  for (GameObject* root : scene.RootObjects())
+    MarkForDestroy(root);
   ProcessEndOfFrame();
 }
 
@@ -308,7 +361,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 void Engine::SwitchToScene(std::unique_ptr<Scene> scene, std::vector<GameObject*>& held) {
   UnloadScene(*activeScene);
   activeScene = std::move(scene);
-  for (const auto& system : systems) system->SceneChanged();
+  for (const auto& system : systems)
+    system->SceneChanged();
   // Awake and OnEnable for the new scene's objects, now that every one of them exists.
   heldObjects.swap(held);
   held.clear();
@@ -345,19 +399,24 @@ void Engine::RunFrame(float unscaledDelta) {
     fixedTime += step;
     inFixedStep = true;
     ProcessStarts();
-    ForEachUpdatable([&](Behaviour& b) { Guarded("FixedUpdate", &b, [&] { b.FixedUpdate(); }); });
+    ForEachUpdatable(FrameCallback::FixedUpdate,
+                     [&](Behaviour& b) { Guarded("FixedUpdate", &b, [&] { b.FixedUpdate(); }); });
     for (size_t i = 0; i < systems.size(); ++i) {
       Guarded("physics step", nullptr, [&] { systems[i]->FixedStep(options.fixedDeltaTime); });
     }
     inFixedStep = false;
   }
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("input", nullptr, [&] { systems[i]->BeforeUpdate(); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("input", nullptr, [&] { systems[i]->BeforeUpdate(); });
   ProcessStarts();
-  ForEachUpdatable([&](Behaviour& b) { Guarded("Update", &b, [&] { b.Update(); }); });
+  ForEachUpdatable(FrameCallback::Update, [&](Behaviour& b) { Guarded("Update", &b, [&] { b.Update(); }); });
   routines.ResumeFrame();
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("animation", nullptr, [&] { systems[i]->AfterUpdate(); });
-  ForEachUpdatable([&](Behaviour& b) { Guarded("LateUpdate", &b, [&] { b.LateUpdate(); }); });
-  for (size_t i = 0; i < systems.size(); ++i) Guarded("render", nullptr, [&] { systems[i]->AfterLateUpdate(); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("animation", nullptr, [&] { systems[i]->AfterUpdate(); });
+  ForEachUpdatable(FrameCallback::LateUpdate,
+                   [&](Behaviour& b) { Guarded("LateUpdate", &b, [&] { b.LateUpdate(); }); });
+  for (size_t i = 0; i < systems.size(); ++i)
+    Guarded("render", nullptr, [&] { systems[i]->AfterLateUpdate(); });
   ProcessEndOfFrame();
   inFrame = false;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 
@@ -171,14 +172,17 @@ class Engine {
   void BroadcastToBehaviours(const std::function<void(Behaviour&)>& call, const char* what);
   void ReportCallbackError(const char* what, const Component* component, const char* message);
   template <class F>
-  void ForEachUpdatable(F&& call);
+  void ForEachUpdatable(FrameCallback callback, F&& call);
+  void AddUpdatable(Behaviour* behaviour);
+  void RemoveUpdatable(Behaviour* behaviour);
+  void CompactUpdatables();
 
   EngineOptions options;
   std::vector<std::unique_ptr<EngineSystem>> systems;
   std::map<std::string, SceneBuilder> sceneBuilders;
   std::unique_ptr<Scene> activeScene;
   std::unique_ptr<Scene> persistentScene;
-  std::unique_ptr<Scene> stagedScene;  // built in the background, awaiting activation
+  std::unique_ptr<Scene> stagedScene;   // built in the background, awaiting activation
   std::vector<GameObject*> stagedHeld;  // its objects, awaiting their lifecycle calls
   std::shared_ptr<AsyncOperation> pendingAsync;
   std::string pendingLoad;
@@ -186,6 +190,10 @@ class Engine {
   int heldBuildDepth = 0;
   std::vector<GameObject*> heldObjects;  // created during a held build, awaiting activation
   std::vector<Behaviour*> updatables;    // enabled behaviours; nullptr marks a removed entry
+  // The enabled behaviours whose classes override each frame callback, in the order of the
+  // list above: a frame costs what the behaviours that do something cost, not all of them.
+  std::vector<Behaviour*> callbackLists[FRAME_CALLBACKS];
+  bool updatablesRemoved = false, objectsRemoved = false;
   std::vector<Ref<Behaviour>> startQueue;  // may outlive its entries: checked handles
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;

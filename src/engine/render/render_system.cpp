@@ -40,7 +40,8 @@ struct Plane {
 // The six planes of the view volume (GL clip space), facing inwards.
 void ExtractPlanes(const Mat4& m, Plane out[6]) {
   auto row = [&](int r, float v[4]) {
-    for (int c = 0; c < 4; ++c) v[c] = m(r, c);
+    for (int c = 0; c < 4; ++c)
+      v[c] = m(r, c);
   };
   float r0[4], r1[4], r2[4], r3[4];
   row(0, r0);
@@ -119,17 +120,34 @@ void RenderSystem::AfterLateUpdate() {
   float dt = engine ? engine->DeltaTime() : 0;
   // Copy: a particle system could be switched off by nothing here, but stay safe.
   std::vector<ParticleSystem*> systems = RenderRegistry::ParticleSystems();
-  for (ParticleSystem* ps : systems) ps->Simulate(dt);
-  Render();
+  for (ParticleSystem* ps : systems)
+    ps->Simulate(dt);
+  if (backend->DrawsEveryFrame()) {
+    Render();
+  } else {
+    frameStale = true;
+  }
 }
 
 void RenderSystem::Render() {
   BuildFrame(frame);
+  frameStale = false;
   stats = RenderStats();
   backend->Draw(frame, stats);
 }
 
+const RenderStats& RenderSystem::LastFrameStats() {
+  if (frameStale) Render();
+  return stats;
+}
+
+const RenderFrame& RenderSystem::LastFrame() {
+  if (frameStale) Render();
+  return frame;
+}
+
 void RenderSystem::BuildFrame(RenderFrame& out) {
+  ++framesBuilt;
   out.Clear();
   out.screenWidth = Device::ScreenWidth();
   out.screenHeight = Device::ScreenHeight();
@@ -152,7 +170,8 @@ void RenderSystem::BuildFrame(RenderFrame& out) {
       out.lights.push_back(l);
     }
   }
-  for (Camera* camera : Camera::AllCameras()) GatherCamera(*camera, out);
+  for (Camera* camera : Camera::AllCameras())
+    GatherCamera(*camera, out);
 }
 
 void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
@@ -246,7 +265,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
   auto emit = [&](const std::vector<Item>& items, uint64_t (*key)(const Item&)) {
     auto& order = scratch->order;
     order.clear();
-    for (uint32_t i = 0; i < items.size(); ++i) order.emplace_back(key(items[i]), i);
+    for (uint32_t i = 0; i < items.size(); ++i)
+      order.emplace_back(key(items[i]), i);
     std::sort(order.begin(), order.end());  // ties keep the registry order: stable between frames
     DrawBatch* open = nullptr;
     for (const auto& entry : order) {
@@ -278,7 +298,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
           t.model = label->GetTransform().LocalToWorld();
           t.color = label->GetColor();
           uint32_t visible = 0;
-          for (const TextGlyph& g : label->Glyphs()) visible += (g.x1 > g.x0 && g.y1 > g.y0) ? 1 : 0;
+          for (const TextGlyph& g : label->Glyphs())
+            visible += (g.x1 > g.x0 && g.y1 > g.y0) ? 1 : 0;
           t.glyphCount = visible;
           view.commands.push_back({DrawKind::Text, static_cast<uint32_t>(out.texts.size())});
           out.texts.push_back(t);
