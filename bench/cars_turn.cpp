@@ -25,7 +25,7 @@
 #include "engine/render/render_system.h"
 #include "game/cars/car_animation_bezier_turn.h"
 #include "game/cars/player_car_controller_easy.h"
-#include "game/content/drive_test_scene.h"
+#include "game/content/scenes/drive_test_scene.h"
 #include "game/level_play/drive_test_scene_manager.h"
 
 namespace mr {

@@ -11,7 +11,7 @@
 #include "engine/core/random.h"
 #include "game/chase/path.h"
 #include "game/chase/shortest_path_finder.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"

@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/data_folder.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
 #include "game/map/level_map_loader.h"

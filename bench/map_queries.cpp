@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -36,7 +36,8 @@ struct SharedMap {
   explicit SharedMap(const char* file) {
     map = Shared().generator->GenerateLevelMap(file);
     mr::Random::Seed(11);
-    for (const auto& cell : map->roadCellList) roadCells.push_back(cell->mapCoords);
+    for (const auto& cell : map->roadCellList)
+      roadCells.push_back(cell->mapCoords);
     for (int i = 0; i < 4096; ++i) {
       mr::Vec2i c = roadCells[static_cast<size_t>(mr::Random::Range(0, static_cast<int>(roadCells.size())))];
       mr::Vec3 offset{mr::Random::Range(-1.0f, 1.0f), 0.5f, mr::Random::Range(-1.0f, 1.0f)};

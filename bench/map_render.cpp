@@ -9,7 +9,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/render_system.h"
-#include "game/content/map_preview_scene.h"
+#include "game/content/scenes/map_preview_scene.h"
 
 namespace mr {
 namespace {

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
-game=build/release/src/mirage-run
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
+game=build/play/src/mirage-run
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$game" "$@"
 else

@@ -1,8 +1,10 @@
 // The developer scenes "DriveTest" and "TurnTest" run headless from the command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "game/test_support.h"
 #include "game_run.h"
 
 namespace mr {
@@ -52,10 +54,15 @@ TEST(DriveTestScene, WithoutTurnRequestsOnlyTheAutomaticTurnsHappen) {
   EXPECT_EQ(summary["errors"], "0");
 }
 
-TEST(DriveTestScene, AnUnknownMapIsNamedInTheError) {
-  test::GameRun r = RunGameBinary("--headless --scene DriveTest --map Atlantis.csv --seconds 2" + SaveDir());
-  EXPECT_NE(r.out.find("cannot build the map Atlantis.csv"), std::string::npos) << r.out;
+TEST(DriveTestScene, AMapThatCannotBeBuiltEndsTheRunWithAnError) {
+  // A data folder whose map is damaged: the scene cannot start, and the run says so.
+  test::TempDir data;
+  std::filesystem::copy(MIRAGE_DATA_DIR, data.path, std::filesystem::copy_options::recursive);
+  data.Write("DesertMap_01.csv", "broken\n3,3\n2\n");
+  test::GameRun r = RunGameBinary("--headless --scene DriveTest --seconds 2 --data-dir " + data.path + SaveDir());
+  EXPECT_NE(r.out.find("cannot build the map DesertMap_01.csv"), std::string::npos) << r.out;
   EXPECT_EQ(SummaryOf(r.out)["errors"], "1");
+  EXPECT_EQ(r.status, 1) << r.out;
 }
 
 TEST(DriveTestScene, AWrongAutoTurnValueIsRefusedWithTheUsage) {

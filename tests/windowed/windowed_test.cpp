@@ -4,6 +4,9 @@
 // reach the tapped object. Every test skips without a display; scripts/test.sh runs them under
 // xvfb-run.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -27,7 +30,7 @@
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/text_label.h"
-#include "game/content/demo_scene.h"
+#include "game/content/scenes/demo_scene.h"
 
 namespace mr {
 namespace {
@@ -267,37 +270,80 @@ TEST_F(LiveWindowTest, FocusChangesOfTheWindowReachTheApplication) {
   EXPECT_TRUE(Application::IsFocused());
 }
 
+/// A virtual display of the test's own (Xvfb picks a free number itself), so that other windows
+/// of a parallel test run can never cover the window that is clicked.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    if (!number.empty()) name = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  /// ":N", or empty when Xvfb could not start.
+  std::string name;
+
+ private:
+  pid_t pid = -1;
+};
+
 TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
-  REQUIRE_DISPLAY();
-  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
+      << "xdotool or Xvfb is missing (scripts/deps.sh test)";
   DemoLayout layout = MeasureDemo(1280, 720);
-  std::string cmd =
-      "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " --seconds 12 --size 1280x720 --save-dir " + SaveDir() + " 2>&1";
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+  std::string env = "DISPLAY=" + display.name + " ";
+  std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
+                    " --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
   FILE* game = popen(cmd.c_str(), "r");
   ASSERT_TRUE(game);
-  // Wait for the window, then click the button's centre a few times while the scene runs (a
-  // slow start, as under the sanitizers, may miss the first click).
-  int found = std::system("timeout 30 xdotool search --sync --onlyvisible --name '^Mirage Run$' >/dev/null 2>&1");
-  int x = static_cast<int>(layout.button.x), y = 720 - static_cast<int>(layout.button.y);
-  std::string click = "xdotool search --onlyvisible --name '^Mirage Run$' mousemove --window %1 " + std::to_string(x) +
-                      " " + std::to_string(y) + " click 1 >/dev/null 2>&1";
-  int clicked = 1;
-  for (int i = 0; i < 4; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    if (std::system(click.c_str()) == 0) clicked = 0;
-  }
+  // The game says when its first frame is on the screen and which window is its own: the clicks
+  // wait for that, not for a guessed delay.
   std::string out;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), game))
-    out.append(buf.data(), n);
+  unsigned long long windowId = 0;
+  std::array<char, 4096> line;
+  while (windowId == 0 && std::fgets(line.data(), static_cast<int>(line.size()), game)) {
+    out += line.data();
+    if (std::sscanf(line.data(), "window: shown %llu", &windowId) == 1 && windowId == 0) break;
+  }
+  int clicked = -1;
+  if (windowId != 0) {
+    int x = static_cast<int>(layout.button.x), y = 720 - static_cast<int>(layout.button.y);
+    std::string click = env + "xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
+                        std::to_string(y) + " click --repeat 3 --delay 250 1 >/dev/null 2>&1";
+    clicked = std::system(click.c_str());
+  }
+  while (size_t n = fread(line.data(), 1, line.size(), game))
+    out.append(line.data(), n);
   pclose(game);
-  ASSERT_EQ(found, 0) << "the window never appeared\n" << out;
-  ASSERT_EQ(clicked, 0);
+  ASSERT_NE(windowId, 0u) << "the game never announced its window\n" << out;
+  ASSERT_EQ(clicked, 0) << out;
   size_t at = out.find("demo_taps=");
   ASSERT_NE(at, std::string::npos) << out;
-  int taps = std::atoi(out.c_str() + at + 10);
-  EXPECT_GE(taps, 1) << out;
-  EXPECT_LE(taps, 4) << out;
+  EXPECT_EQ(std::atoi(out.c_str() + at + 10), 3) << out;
 }
 
 }  // namespace

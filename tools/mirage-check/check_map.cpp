@@ -8,7 +8,7 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_checker.h"
@@ -33,7 +33,8 @@ void PrintNote(const std::string& file, const MapFileNote& note) {
 // "2", "1.5": no trailing zeros.
 std::string Number(float value) {
   std::string s = Format::F(value, 3);
-  while (s.back() == '0') s.pop_back();
+  while (s.back() == '0')
+    s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s;
 }
@@ -56,7 +57,8 @@ bool Generate(const LevelMapConfig& config, std::string& error, Counts& counts) 
     ~Cleanup() {
       for (GameObject* root : Engine::Current().ActiveScene().RootObjects()) {
         bool old = false;
-        for (const auto& ref : before) old = old || ref == root;
+        for (const auto& ref : before)
+          old = old || ref == root;
         if (!old) Destroy(root);
       }
     }
@@ -88,16 +90,19 @@ bool CheckMap(const std::string& file) {
   try {
     config = LevelMapLoader::LoadLevelMapFile(file, &notes);
   } catch (const LevelMapFileError& e) {
-    for (const MapFileNote& note : notes) PrintNote(file, note);
+    for (const MapFileNote& note : notes)
+      PrintNote(file, note);
     std::cout << Where(file, e.line) << ": error: " << e.what() << "\n";
     if (e.field >= 0) std::cout << Where(file, e.line) << ": note: in field " << e.field + 1 << " of the line\n";
     return false;
   } catch (const std::exception& e) {
-    for (const MapFileNote& note : notes) PrintNote(file, note);
+    for (const MapFileNote& note : notes)
+      PrintNote(file, note);
     std::cout << file << ": error: " << e.what() << "\n";
     return false;
   }
-  for (const MapFileNote& note : notes) PrintNote(file, note);
+  for (const MapFileNote& note : notes)
+    PrintNote(file, note);
 
   bool ok = true;
   for (const MapProblem& problem : LevelMapChecker::Check(config)) {
@@ -124,7 +129,8 @@ bool CheckMap(const std::string& file) {
 
 int CheckMaps(const std::vector<std::string>& files) {
   bool allOk = true;
-  for (const std::string& file : files) allOk = CheckMap(file) && allOk;
+  for (const std::string& file : files)
+    allOk = CheckMap(file) && allOk;
   return allOk ? 0 : 1;
 }
 

@@ -29,8 +29,8 @@
 #include "engine/platform/launch_options.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
-#include "game/content/demo_scene.h"
-#include "game/content/map_preview_scene.h"
+#include "game/content/scenes/demo_scene.h"
+#include "game/content/scenes/map_preview_scene.h"
 
 namespace {
 

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mr {
+
+class Engine;
 
 /// A flag that the game adds to the command line (for example --difficulty).
 struct GameFlag {
@@ -34,7 +37,21 @@ struct RunOptions {
   bool stats = false;
   bool gles = false;
   bool debug = false;
+  /// Print "window: shown <id>" once the first frame is on the screen.
+  bool announceWindow = false;
   std::map<std::string, std::string> gameFlags;
+};
+
+/// What the game tells the command line about itself.
+struct GameDefinition {
+  std::function<void(Engine&)> registerScenes;
+  std::string defaultScene;
+  std::vector<GameFlag> flags;
+  /// Checks what depends on the scene or the data (a map that is not there, a flag the scene does
+  /// not read); returns the problem, or "" when the options are fine. The data folder is set.
+  std::function<std::string(const RunOptions&)> checkOptions;
+  /// Lines for the end of --help (the game's maps, say).
+  std::function<std::string()> helpFooter;
 };
 
 struct ParseResult {
@@ -43,7 +60,12 @@ struct ParseResult {
   RunOptions options;
 };
 
-/// Parses argv; on a wrong flag or value prints the message and the usage to standard error.
-ParseResult ParseCommandLine(int argc, char** argv, const std::vector<GameFlag>& gameFlags);
+/// Parses argv and checks the values (alone, together and against the game's scenes and data);
+/// on a mistake prints the message and the usage to standard error and asks for status 2. Sets
+/// the data folder the run will use.
+ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game);
+
+/// Uses --data-dir, or finds the data folder as DataFolder::Locate does.
+void UseDataFolder(const RunOptions& options);
 
 }  // namespace mr

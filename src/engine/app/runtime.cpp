@@ -121,6 +121,11 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     window.Swap();
+    if (options.announceWindow && engine.FrameCount() == 1) {
+      // Scripts that drive the window wait for this line instead of guessing a delay.
+      std::printf("window: shown %llu\n", static_cast<unsigned long long>(window.NativeId()));
+      std::fflush(stdout);
+    }
     double now = WallSeconds();
     stats.AddFrame(now, now - frameStart, LastRenderStats(engine));
     if (options.stats) {
@@ -156,11 +161,7 @@ std::unique_ptr<AudioBackend> ChooseAudio(bool windowed) {
 int RunGame(const RunOptions& options, const GameDefinition& game) {
   double wallStart = WallSeconds();
   Log::SetDebugEnabled(options.debug);
-  if (!options.dataDir.empty()) {
-    DataFolder::SetRoot(options.dataDir);
-  } else {
-    DataFolder::Locate("/proc/self/exe");
-  }
+  UseDataFolder(options);
   for (const auto& [name, value] : options.gameFlags)
     LaunchOptions::Set(name, value);
 
@@ -232,6 +233,9 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;
+  // A run that logged errors (a scene that could not start, a callback that failed) did not go
+  // as it should: its status says so.
+  if (status == 0 && Log::ErrorCount() > 0) status = 1;
   return status;
 }
 

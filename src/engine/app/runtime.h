@@ -12,12 +12,6 @@ namespace mr {
 
 class Engine;
 
-struct GameDefinition {
-  std::function<void(Engine&)> registerScenes;
-  std::string defaultScene;
-  std::vector<GameFlag> flags;
-};
-
 /// Runs until the game quits or the asked time has passed; returns the process exit status.
 int RunGame(const RunOptions& options, const GameDefinition& game);
 

@@ -1,6 +1,7 @@
 #include "engine/app/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -71,6 +72,17 @@ int SdlWindow::Height() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(Win(window), &w, &h);
   return h;
+}
+
+uint64_t SdlWindow::NativeId() const {
+  if (!window) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Win(window), &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<uint64_t>(info.info.x11.window);
+#endif
+  return 0;
 }
 
 std::string SdlWindow::RendererName() const {

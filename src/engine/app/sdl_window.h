@@ -48,6 +48,8 @@ class SdlWindow {
   bool SetVsync(bool on);
   bool IsGles() const { return gles; }
   std::string RendererName() const;
+  /// The desktop's id of the window (the X11 window id under X), 0 when it has none.
+  uint64_t NativeId() const;
 
   void PumpEvents(const WindowEvents& events);
   /// Sleeps until an event arrives or the time runs out, then pumps (a minimised window).

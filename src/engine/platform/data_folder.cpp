@@ -1,5 +1,6 @@
 #include "engine/platform/data_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,19 @@ std::string DataFolder::PathOf(const std::string& name) {
 bool DataFolder::Exists(const std::string& name) {
   std::error_code ec;
   return fs::is_regular_file(PathOf(name), ec);
+}
+
+std::vector<std::string> DataFolder::ListFiles(const std::string& extension) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(RootPath(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    bool matches = name.size() > extension.size() &&
+                   name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    if (matches && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string DataFolder::ReadAllText(const std::string& name) {

@@ -19,6 +19,8 @@ class DataFolder {
   /// Full path of a data file, or an mr::Error when the name leaves the folder.
   static std::string PathOf(const std::string& name);
   static bool Exists(const std::string& name);
+  /// Names of the files directly in the folder whose names end in extension (".csv"), sorted.
+  static std::vector<std::string> ListFiles(const std::string& extension);
   /// Whole file as text; mr::Error naming the file when it cannot be read.
   static std::string ReadAllText(const std::string& name);
   /// Lines split at "\n", "\r\n" or "\r", without a final empty line (as a file reader does).

@@ -12,7 +12,7 @@
 #include "game/cars/car_direction_animation.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/steer_animation.h"
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 #include "game/map/vec2i.h"
 
 namespace mr {

@@ -9,7 +9,7 @@
 #include "game/cars/car_direction_animation.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/steer_animation.h"
-#include "game/cars/turn_type.h"
+#include "game/level/turn_type.h"
 #include "game/map/vec2i.h"
 
 namespace mr {

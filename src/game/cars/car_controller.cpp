@@ -12,7 +12,7 @@
 #include "engine/physics/physics_body.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/wheel_controller.h"
-#include "game/level_play/level_scene_manager.h"
+#include "game/level/level_scene_contract.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -73,7 +73,7 @@ void CarController::PlaceOnCell(Vec2i coords) {
   }
 }
 
-void CarController::SetStartValues(LevelSceneManager* sceneManager, const Vec3& direction, Vec2i startCoords) {
+void CarController::SetStartValues(LevelSceneContract* sceneManager, const Vec3& direction, Vec2i startCoords) {
   levelSceneManager = sceneManager;
   levelMap = sceneManager->levelMap;
   PlaceOnCell(startCoords);
@@ -88,7 +88,7 @@ void CarController::SetStartValues(LevelSceneManager* sceneManager, const Vec3& 
 }
 
 void CarController::ClearActionEvent() {
-  if (LevelSceneManager* manager = subscribedTo.Get()) {
+  if (LevelSceneContract* manager = subscribedTo.Get()) {
     manager->LevelStarted.Unsubscribe(this);
     manager->PlayerGotCaught.Unsubscribe(this);
   }

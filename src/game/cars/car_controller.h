@@ -19,7 +19,7 @@ namespace mr {
 class CarTurnAnimation;
 class GameObject;
 class LevelMap;
-class LevelSceneManager;
+class LevelSceneContract;
 class MapBlock;
 class PhysicsBody;
 class WheelController;
@@ -30,7 +30,7 @@ class CarController : public Behaviour {
   static constexpr float WHEEL_SPIN_DEGREES_PER_SECOND = 270.0f;
 
   /// The level's scene manager; set by SetStartValues.
-  Ref<LevelSceneManager> levelSceneManager;
+  Ref<LevelSceneContract> levelSceneManager;
   /// World y at which the car stands on a cell.
   float defaultYPosition = 0;
   Ref<LevelMap> levelMap;
@@ -77,7 +77,7 @@ class CarController : public Behaviour {
   virtual bool IsInAnimation() const = 0;
   /// Places the car on the centre of startCoords facing direction and subscribes it to the
   /// scene's LevelStarted and PlayerGotCaught notifications.
-  virtual void SetStartValues(LevelSceneManager* sceneManager, const Vec3& direction, Vec2i startCoords);
+  virtual void SetStartValues(LevelSceneContract* sceneManager, const Vec3& direction, Vec2i startCoords);
   /// Undoes the two subscriptions of SetStartValues.
   void ClearActionEvent();
   /// Puts the car back on a start cell, standing, level, unpaused and not yet started.
@@ -161,7 +161,7 @@ class CarController : public Behaviour {
 
  private:
   bool isLevelStarted = false;
-  Ref<LevelSceneManager> subscribedTo;
+  Ref<LevelSceneContract> subscribedTo;
 };
 
 }  // namespace mr

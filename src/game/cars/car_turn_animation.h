@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "game/cars/car_animation.h"
-#include "game/cars/turn_anim_info.h"
+#include "game/level/turn_anim_info.h"
 
 namespace mr {
 

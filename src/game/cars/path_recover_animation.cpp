@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/cars/car_controller.h"
-#include "game/level_play/level_scene_manager.h"
+#include "game/level/level_scene_contract.h"
 #include "game/map/grid_direction.h"
 #include "game/map/map_block.h"
 #include "game/map/utility.h"
@@ -26,7 +26,7 @@ void PathRecoverAnimation::StartAnimation(TurnType turnType, MapBlock* currBlock
   if (inAnimation) throw Error(std::string(CarAnimationTypeName(GetAnimationType())) + " is not ended.");
   CarController& car = Car();
   animBlock = currBlock;
-  if (LevelSceneManager* scene = car.levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
+  if (LevelSceneContract* scene = car.levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
   startTime = Now();
   startAngle = CarHeading();
   prevAngle = 0;

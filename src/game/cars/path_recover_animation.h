@@ -11,7 +11,7 @@
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/steer_animation.h"
 #include "game/cars/throttle_animation.h"
-#include "game/cars/turn_type.h"
+#include "game/level/turn_type.h"
 
 namespace mr {
 

@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_body.h"
 #include "game/core/game_manager.h"
+#include "game/level/level_scene_contract.h"
 #include "game/level_data/level_config.h"
-#include "game/level_play/level_scene_manager.h"
 #include "game/map/map_block.h"
 
 namespace mr {
@@ -16,7 +16,7 @@ void PlayerCarController::Start() {
   rollAnim = std::make_unique<CarBodyRollAnimation>(*this);
 }
 
-void PlayerCarController::SetStartValues(LevelSceneManager* sceneManager, const Vec3& direction, Vec2i startCoords) {
+void PlayerCarController::SetStartValues(LevelSceneContract* sceneManager, const Vec3& direction, Vec2i startCoords) {
   CarController::SetStartValues(sceneManager, direction, startCoords);
   sceneManager->SetTurnButtonEnable(false, false);
 }
@@ -29,7 +29,7 @@ void PlayerCarController::ResetStartPosition(const Vec3& direction, Vec2i startC
   isCaught = false;
   stuckStartTime = -1;
   previousStuckPos = Vec3::Zero();
-  if (LevelSceneManager* scene = levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
+  if (LevelSceneContract* scene = levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
   CarController::ResetStartPosition(direction, startCoords);
 }
 
@@ -39,7 +39,7 @@ TurnAnimInfo PlayerCarController::GetTurnAnimInfo() const {
 }
 
 void PlayerCarController::SetTurnButtonEnable(MapBlock* block) {
-  LevelSceneManager* scene = levelSceneManager.Get();
+  LevelSceneContract* scene = levelSceneManager.Get();
   if (!scene || !block) return;
   bool left = block->CanMove(GetTurnDirection(movingDirection, Vec3::Left()));
   bool right = block->CanMove(GetTurnDirection(movingDirection, Vec3::Right()));
@@ -48,7 +48,7 @@ void PlayerCarController::SetTurnButtonEnable(MapBlock* block) {
 
 void PlayerCarController::UpdateSteer() {
   CarController::UpdateSteer();
-  const LevelSceneManager* scene = levelSceneManager.Get();
+  const LevelSceneContract* scene = levelSceneManager.Get();
   if (GameObject* wheel = scene ? scene->steeringWheel.Get() : nullptr) {
     wheel->transform.SetLocalRotation(Quat::AngleAxis(-2.0f * steer, Vec3::Forward()));
   }
@@ -73,7 +73,7 @@ void PlayerCarController::PlayTireSkid() {
 }
 
 GameDifficulty PlayerCarController::Difficulty() const {
-  const LevelSceneManager* scene = levelSceneManager.Get();
+  const LevelSceneContract* scene = levelSceneManager.Get();
   return scene && scene->levelConfig ? scene->levelConfig->gameDifficulty() : GameDifficulty::Easy;
 }
 

@@ -12,8 +12,8 @@
 #include "game/cars/car_body_roll_animation.h"
 #include "game/cars/car_controller.h"
 #include "game/cars/car_turn_animation.h"
-#include "game/cars/turn_anim_info.h"
-#include "game/core/game_difficulty.h"
+#include "game/level/turn_anim_info.h"
+#include "game/level_data/game_difficulty.h"
 
 namespace mr {
 
@@ -46,7 +46,7 @@ class PlayerCarController : public CarController {
   virtual void TurnRight() = 0;
 
   /// The base placement, then both turn buttons off.
-  void SetStartValues(LevelSceneManager* sceneManager, const Vec3& direction, Vec2i startCoords) override;
+  void SetStartValues(LevelSceneContract* sceneManager, const Vec3& direction, Vec2i startCoords) override;
   /// Ends any turn and roll, forgets the first turn, the catch and the stuck state, turns both
   /// buttons off and places the car (autoDrivingMode is kept).
   void ResetStartPosition(const Vec3& direction, Vec2i startCoords) override;

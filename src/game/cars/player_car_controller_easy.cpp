@@ -8,8 +8,8 @@
 #include "engine/physics/collider.h"
 #include "game/cars/car_animation_bezier_turn.h"
 #include "game/cars/wheel_controller.h"
-#include "game/level_play/item.h"
-#include "game/level_play/level_scene_manager.h"
+#include "game/level/item.h"
+#include "game/level/level_scene_contract.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/map_block.h"
@@ -40,7 +40,7 @@ void PlayerCarController_Easy::TurnLeft() { RequestTurn(Vec3::Left()); }
 void PlayerCarController_Easy::TurnRight() { RequestTurn(Vec3::Right()); }
 
 void PlayerCarController_Easy::RequestTurn(const Vec3& sense) {
-  LevelSceneManager* scene = levelSceneManager.Get();
+  LevelSceneContract* scene = levelSceneManager.Get();
   if (!scene || !bezierTurn) return;
   bool left = sense == Vec3::Left();
   if (left ? !scene->IsLeftTurnButtonEnable() : !scene->IsRightTurnButtonEnable()) return;
@@ -129,7 +129,7 @@ void PlayerCarController_Easy::LateUpdate() {
 void PlayerCarController_Easy::OnTriggerEnter(Collider& other) {
   CarController::OnTriggerEnter(other);
   GameObject* object = other.GetGameObject();
-  LevelSceneManager* scene = levelSceneManager.Get();
+  LevelSceneContract* scene = levelSceneManager.Get();
   if (object->CompareTag("Road") || object->CompareTag("TurningPoint")) {
     if (MapBlock* block = object->GetComponent<MapBlock>()) EnteredBlock(block);
   } else if (object->CompareTag("TurnZone")) {
@@ -187,7 +187,7 @@ void PlayerCarController_Easy::EnteredBlock(MapBlock* block) {
 
 void PlayerCarController_Easy::PassedIntersection() {
   if (MapBlock* block = turnPointBlock.Get()) block->SwitchOffTurnZone();
-  if (LevelSceneManager* scene = levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
+  if (LevelSceneContract* scene = levelSceneManager.Get()) scene->SetTurnButtonEnable(false, false);
   if (IsInAnimation()) return;
   turnPointBlock = GetTurningPointBlockAhead(movingDirection);
   if (MapBlock* next = turnPointBlock.Get()) next->SwitchOnTurnZone(movingDirection);

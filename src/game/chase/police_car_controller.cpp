@@ -17,7 +17,7 @@
 #include "game/cars/wheel_controller.h"
 #include "game/chase/shortest_path_finder.h"
 #include "game/core/game_manager.h"
-#include "game/level_play/level_scene_manager.h"
+#include "game/level/level_scene_contract.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -33,7 +33,7 @@ std::string PoliceCarController::carName() const { return "PoliceCar[" + std::to
 
 // Set-up -------------------------------------------------------------------------------------
 
-void PoliceCarController::SetStartValues(int carNo, LevelSceneManager* sceneManager, const Vec3& direction,
+void PoliceCarController::SetStartValues(int carNo, LevelSceneContract* sceneManager, const Vec3& direction,
                                          Vec2i startCoords) {
   policeCarNo = carNo;
   CarController::SetStartValues(sceneManager, direction, startCoords);
@@ -48,7 +48,6 @@ void PoliceCarController::ResetStartPosition(const Vec3& direction, Vec2i startC
   isFindingPath = false;
   didFirstTurn = false;
   chasingPath.reset();
-  currPathUpdateInterval = chasingPathUpdateInterval;
   if (turnAnim) turnAnim->AbortAnimation();
   if (rollAnim) rollAnim->AbortAnimation();
   CarController::ResetStartPosition(direction, startCoords);

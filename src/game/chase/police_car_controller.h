@@ -17,9 +17,9 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/cars/car_controller.h"
-#include "game/cars/turn_anim_info.h"
 #include "game/chase/path.h"
 #include "game/chase/turn_info.h"
+#include "game/level/turn_anim_info.h"
 #include "game/level_data/chasing_type.h"
 #include "game/map/vec2i.h"
 
@@ -82,7 +82,7 @@ class PoliceCarController : public CarController {
   std::string carName() const;
 
   // Set up by the level scene ---------------------------------------------------------------
-  void SetStartValues(int policeCarNo, LevelSceneManager* sceneManager, const Vec3& direction, Vec2i startCoords);
+  void SetStartValues(int policeCarNo, LevelSceneContract* sceneManager, const Vec3& direction, Vec2i startCoords);
   void ResetStartPosition(const Vec3& direction, Vec2i startCoords) override;
   void SetPoliceCars(const std::vector<PoliceCarController*>& policeCars);
   void LevelStarted() override;

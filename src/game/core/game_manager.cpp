@@ -32,7 +32,11 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
   adManager = FindObjectOfType<AdManager>();
   gameServiceManager = FindObjectOfType<GameServiceManager>();
-  if (!adManager) Log::Error("GameManager: there is no AdManager in the first scene; ads are off");
+  if (AdManager* ads = adManager.Get()) {
+    ads->RewardedVideoWatched.Subscribe(this, [this] { Rewarded(); });
+  } else {
+    Log::Error("GameManager: there is no AdManager in the first scene; ads are off");
+  }
   if (GameServiceManager* games = gameServiceManager.Get()) {
     games->InitializeGameService();
   } else {
@@ -44,7 +48,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (socialSdk) socialSdk->DispatchCallbacks();
-  PruneInputBlockSet();
+  inputBlocker->Prune();
 }
 
 void GameManager::SetDebug(bool enabled) {
@@ -53,47 +57,6 @@ void GameManager::SetDebug(bool enabled) {
 }
 
 void GameManager::SaveGameSettings() { GameUtility::SaveGameSettings(gameSettings); }
-
-// Input blocking -------------------------------------------------------------------------
-
-bool GameManager::IsInputBlocked() const {
-  return std::any_of(inputBlockSet.begin(), inputBlockSet.end(), [](const Ref<GameObject>& r) { return bool(r); });
-}
-
-void GameManager::PruneInputBlockSet() {
-  // A requester destroyed before it released its block (its scene was unloaded mid-click)
-  // would otherwise lock every control for the rest of the run.
-  size_t before = inputBlockSet.size();
-  std::erase_if(inputBlockSet, [](const Ref<GameObject>& r) { return !r; });
-  if (before > 0 && inputBlockSet.empty() && inputBlockSign) inputBlockSign->SetActive(false);
-}
-
-std::vector<std::string> GameManager::InputBlockRequesters() const {
-  std::vector<std::string> names;
-  for (const Ref<GameObject>& r : inputBlockSet) {
-    if (GameObject* o = r.Get()) names.push_back(o->Name());
-  }
-  return names;
-}
-
-void GameManager::SetBlockInput(GameObject* requester, bool block) {
-  PruneInputBlockSet();
-  if (!requester) throw Error("SetBlockInput needs a requester");
-  auto found = std::find_if(inputBlockSet.begin(), inputBlockSet.end(),
-                            [&](const Ref<GameObject>& r) { return r.Get() == requester; });
-  if (block) {
-    if (inputBlockSign) inputBlockSign->SetActive(true);
-    if (found == inputBlockSet.end()) inputBlockSet.emplace_back(requester);
-    return;
-  }
-  if (found == inputBlockSet.end()) {
-    std::string names;
-    for (const std::string& name : InputBlockRequesters()) names += (names.empty() ? "" : ", ") + name;
-    throw Error("UNSET INPUT BLOCK SEQUENCE NOT PROPER requester=" + requester->Name() + " [" + names + "]");
-  }
-  inputBlockSet.erase(found);
-  if (inputBlockSet.empty() && inputBlockSign) inputBlockSign->SetActive(false);
-}
 
 // Buttons --------------------------------------------------------------------------------
 

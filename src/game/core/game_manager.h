@@ -15,6 +15,7 @@
 #include "game/core/game_settings.h"
 #include "game/level_data/level_config.h"
 #include "game/level_data/level_difficulty.h"
+#include "game/ui/input_blocker.h"
 
 namespace mr {
 
@@ -34,8 +35,8 @@ class GameManager : public Behaviour {
   Event<> AdRewarded;
   Ref<AdManager> adManager;
   Ref<GameServiceManager> gameServiceManager;
-  /// Shown while input is blocked (optional, set in the scene).
-  Ref<GameObject> inputBlockSign;
+  /// The game's one set of controls that block taps; scenes hand it to their buttons.
+  std::shared_ptr<InputBlocker> inputBlocker = std::make_shared<InputBlocker>();
   GameSettings gameSettings;
   LevelDifficulty levelDifficulty = LevelDifficulty::Normal();
   std::shared_ptr<LevelConfig> levelConfig;
@@ -52,13 +53,10 @@ class GameManager : public Behaviour {
   /// Writes gameSettings to the store (callers change a field first).
   void SaveGameSettings();
 
-  bool IsInputBlocked() const;
-  /// block: add requester to the blocking set and show the sign. Release: remove it, hiding
-  /// the sign when the set empties; mr::Error "UNSET INPUT BLOCK SEQUENCE NOT PROPER ..." when
-  /// the requester holds no block. A destroyed requester no longer blocks.
-  void SetBlockInput(GameObject* requester, bool block);
-  /// Names of the requesters that block input now, in the order they asked.
-  std::vector<std::string> InputBlockRequesters() const;
+  /// The input blocker's questions and changes (see InputBlocker).
+  bool IsInputBlocked() const { return inputBlocker->IsInputBlocked(); }
+  void SetBlockInput(GameObject* requester, bool block) { inputBlocker->SetBlockInput(requester, block); }
+  std::vector<std::string> InputBlockRequesters() const { return inputBlocker->Requesters(); }
 
   /// "Sound" and "Music" give their switch; any other name false.
   bool GetToggleButtonInitialValue(const std::string& toggleButtonName) const;
@@ -102,9 +100,6 @@ class GameManager : public Behaviour {
   void StartSocialSdk();
   /// Level 1 of the current difficulty, a new empty run total, the stored best, continue unused.
   std::shared_ptr<LevelConfig> MakeFreshRun() const;
-  void PruneInputBlockSet();
-
-  std::vector<Ref<GameObject>> inputBlockSet;
 };
 
 }  // namespace mr

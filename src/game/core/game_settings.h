@@ -3,7 +3,7 @@
 // manager holds the live copy and every scene changes it through the manager.
 #pragma once
 
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 
 namespace mr {
 

@@ -34,6 +34,7 @@ PersistentManagers CreatePersistentManagers(const PersistentManagerOptions& opti
   GameObject* ads = GameObject::Create("AdManager");
   managers.adManager = ads->AddComponent<AdManager>();
   managers.adManager->serviceSettings = settings;
+  managers.adManager->testMode = options.testMode;
 
   GameObject* attribution = GameObject::Create("AttributionManager");
   managers.attributionManager = attribution->AddComponent<AttributionManager>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 #include "game/level_data/table_text.h"
 
 namespace mr {
@@ -24,11 +25,11 @@ BonusRate BonusRateReader::ParseBonusRate(const std::string& path, const std::ve
   for (size_t lineNo = 1; lineNo < lines.size(); ++lineNo) {
     const std::string& line = lines[lineNo];
     std::string where = path + " line " + std::to_string(lineNo + 1);
-    if (TableText::IsBlank(line)) {
+    if (TextParse::IsBlank(line)) {
       Log::Debug(where + ": blank line skipped");
       continue;
     }
-    std::vector<std::string> fields = TableText::SplitFields(line);
+    std::vector<std::string> fields = TextParse::Split(line, ',');
     int32_t levelNo = 0;
     float rate = 0;
     if (fields.size() < static_cast<size_t>(FIELD_COUNT)) {
@@ -36,11 +37,11 @@ BonusRate BonusRateReader::ParseBonusRate(const std::string& path, const std::ve
                    std::to_string(FIELD_COUNT) + " fields");
       continue;
     }
-    if (!TableText::TryParseInt(fields[0], &levelNo)) {
+    if (!TextParse::TryParseInt(fields[0], levelNo)) {
       Log::Warning(where + ": line skipped, level number \"" + fields[0] + "\" is not a whole number");
       continue;
     }
-    if (!TableText::TryParseFloat(fields[3], &rate)) {
+    if (!TextParse::TryParseFloat(fields[3], rate)) {
       Log::Warning(where + ": line skipped, rate \"" + fields[3] + "\" is not a number");
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 #include "game/level_data/table_text.h"
 
 namespace mr {
@@ -14,7 +15,7 @@ constexpr int FIRST_POLICE_CAR_FIELD = 4;
 
 int ParseCount(const std::string& text) {
   int32_t value = 0;
-  return TableText::TryParseInt(text, &value) ? value : 0;
+  return TextParse::TryParseInt(text, value) ? value : 0;
 }
 
 }  // namespace
@@ -35,11 +36,11 @@ std::vector<LevelDesign> LevelDesignLoader::ParseLevelDesigns(const std::string&
   std::vector<LevelDesign> designs;
   for (size_t lineNo = HEADER_LINES; lineNo < lines.size(); ++lineNo) {
     const std::string& line = lines[lineNo];
-    std::vector<std::string> fields = TableText::SplitFields(line);
+    std::vector<std::string> fields = TextParse::Split(line, ',');
     if (fields.size() < static_cast<size_t>(FIELD_COUNT)) {
       // A row too short to be a level is a dummy line (blank lines and notes); it is passed over.
       std::string where = path + " line " + std::to_string(lineNo + 1);
-      if (TableText::IsBlank(line)) {
+      if (TextParse::IsBlank(line)) {
         Log::Debug(where + ": blank line skipped");
       } else {
         Log::Warning(where + ": row skipped, it has " + std::to_string(fields.size()) + " of " +
@@ -70,10 +71,10 @@ std::vector<LevelDesign> LevelDesignLoader::ParseLevelDesigns(const std::string&
 
 std::optional<PoliceCarConfig> LevelDesignLoader::GetPoliceCarConfig(const std::string& token1,
                                                                      const std::string& token2) {
-  if (TableText::IsBlank(token1)) return std::nullopt;
+  if (TextParse::IsBlank(token1)) return std::nullopt;
   float speed = 0;
-  std::string_view letter = TableText::Trim(token2);
-  if (TableText::TryParseFloat(token1, &speed) && letter.size() == 1) {
+  std::string_view letter = TextParse::Trim(token2);
+  if (TextParse::TryParseFloat(token1, speed) && letter.size() == 1) {
     if (letter[0] == 'B') return PoliceCarConfig{speed, ChasingType::BehindChasing};
     if (letter[0] == 'F') return PoliceCarConfig{speed, ChasingType::ForecastChasing};
   }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 #include "game/level_data/level_design.h"
 
 namespace mr {

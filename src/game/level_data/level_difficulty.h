@@ -3,7 +3,7 @@
 // up. The four presets are built once, on first use, and never change.
 #pragma once
 
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 
 namespace mr {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/prefab.h"
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 #include "game/level_data/level_design.h"
 
 namespace mr {

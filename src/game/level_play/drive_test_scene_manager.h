@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 #include "game/level_play/level_scene_manager.h"
 
 namespace mr {

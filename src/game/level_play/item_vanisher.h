@@ -6,7 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
-#include "game/level_play/item_type.h"
+#include "game/map/item_type.h"
 
 namespace mr {
 

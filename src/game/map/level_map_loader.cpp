@@ -1,6 +1,7 @@
 #include "game/map/level_map_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 #include "engine/platform/data_folder.h"
 #include "game/map/grid_direction.h"
 #include "game/map/utility.h"
@@ -28,7 +29,7 @@ auto AtField(int line, int field, F&& parse) -> decltype(parse()) {
 // mistake worth pointing out to whoever edits the map.
 void NoteIgnoredFields(const std::vector<std::string>& fields, size_t used, int line, std::vector<MapFileNote>* notes) {
   for (size_t i = used; i < fields.size(); ++i) {
-    if (!Utility::Trim(fields[i]).empty()) {
+    if (!TextParse::Trim(fields[i]).empty()) {
       AddNote(notes, line, static_cast<int>(i),
               "field \"" + fields[i] + "\" lies beyond the map's " + std::to_string(used) + " columns; ignored");
       return;
@@ -52,10 +53,14 @@ LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std:
                                              std::vector<MapFileNote>* notes) {
   if (lines.size() < 3) throw Error(path + " invalid file format.");
   LevelMapConfig config;
-  config.target = Utility::Split(lines[0], ',')[0];
+  config.target = TextParse::Split(lines[0], ',')[0];
   config.size = AtField(1, -1, [&] { return GetMapSize(lines[1]); });
   config.mapCellUnit = AtField(2, 0, [&] { return GetMapCellUnit(lines[2]); });
 
+  // The start points and decorations are read before the file's length is checked against its
+  // height, so that their errors come first, in the order of the lines.
+  if (lines.size() > 3) config.startPoints = GetMapStartPoints(lines[3], notes, 3);
+  if (lines.size() > 4) config.mapDecorations = GetMapDecorations(lines[4], notes, 4);
   const int64_t width = config.size.x;
   const int64_t height = config.size.y;
   const int64_t needed = 7 + 2 * height;
@@ -64,12 +69,10 @@ LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std:
                                 std::to_string(needed) + " lines, the file has " + std::to_string(lines.size()) + ".",
                             static_cast<int>(lines.size()), -1);
   }
-  config.startPoints = GetMapStartPoints(lines[3], notes, 3);
-  config.mapDecorations = GetMapDecorations(lines[4], notes, 4);
 
   auto splitRow = [&](int lineIndex) {
     const std::string& line = lines[static_cast<size_t>(lineIndex)];
-    std::vector<std::string> fields = Utility::Split(line, ',');
+    std::vector<std::string> fields = TextParse::Split(line, ',');
     if (static_cast<int64_t>(fields.size()) < width) {
       throw LevelMapFileError("invalid split data length : " + std::to_string(fields.size()) + " : " + line, lineIndex,
                               -1);
@@ -93,7 +96,7 @@ LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std:
     std::vector<std::string> fields = splitRow(lineIndex);
     for (int x = 0; x < width; ++x) {
       const std::string& field = fields[static_cast<size_t>(x)];
-      if (Utility::Trim(field).empty()) continue;
+      if (TextParse::Trim(field).empty()) continue;
       config.mapRawData[static_cast<size_t>(y)][static_cast<size_t>(x)].turningPoint =
           AtField(lineIndex, x, [&] { return ParseTurningPoint(field, Vec2i(x, y)); });
     }
@@ -102,10 +105,10 @@ LevelMapConfig LevelMapLoader::ParseLevelMap(const std::string& path, const std:
 }
 
 Vec2i LevelMapLoader::GetMapSize(const std::string& line) {
-  std::vector<std::string> fields = Utility::Split(line, ',');
+  std::vector<std::string> fields = TextParse::Split(line, ',');
   if (fields.size() < 2) throw Error("can't get map size : " + line);
   Vec2i size;
-  if (!Utility::TryParseInt(fields[0], size.x) || !Utility::TryParseInt(fields[1], size.y)) {
+  if (!TextParse::TryParseInt(fields[0], size.x) || !TextParse::TryParseInt(fields[1], size.y)) {
     throw Error("invalid map size :" + line);
   }
   // A map needs at least one cell; a negative count would describe no grid at all.
@@ -114,16 +117,16 @@ Vec2i LevelMapLoader::GetMapSize(const std::string& line) {
 }
 
 float LevelMapLoader::GetMapCellUnit(const std::string& line) {
-  std::string field(Utility::Trim(Utility::Split(line, ',')[0]));
+  std::string field(TextParse::Trim(TextParse::Split(line, ',')[0]));
   float unit = 0;
   // Cells of no size (or a negative one) would put every cell on the same spot.
-  if (!Utility::TryParseFloat(field, unit) || !(unit > 0)) throw Error("can't parse cell unit:" + field);
+  if (!TextParse::TryParseFloat(field, unit) || !(unit > 0)) throw Error("can't parse cell unit:" + field);
   return unit;
 }
 
 std::optional<StartPoint> LevelMapLoader::ParseStartPoint(const std::string& field, std::string* skipReason) {
   if (field.empty()) return std::nullopt;
-  std::vector<std::string> parts = Utility::Split(field, ':');
+  std::vector<std::string> parts = TextParse::Split(field, ':');
   if (parts.size() != 3) {
     std::string reason = "start point field \"" + field + "\" does not have three parts; skipped";
     if (Log::DebugEnabled()) Log::Debug(reason);
@@ -143,7 +146,7 @@ std::optional<StartPoint> LevelMapLoader::ParseStartPoint(const std::string& fie
 std::vector<StartPoint> LevelMapLoader::GetMapStartPoints(const std::string& line, std::vector<MapFileNote>* notes,
                                                           int lineIndex) {
   std::vector<StartPoint> points;
-  std::vector<std::string> fields = Utility::Split(line, ',');
+  std::vector<std::string> fields = TextParse::Split(line, ',');
   for (size_t i = 0; i < fields.size(); ++i) {
     std::string reason;
     auto point = AtField(lineIndex, static_cast<int>(i), [&] { return ParseStartPoint(fields[i], &reason); });
@@ -158,7 +161,7 @@ std::vector<StartPoint> LevelMapLoader::GetMapStartPoints(const std::string& lin
 
 std::optional<MapDecoration> LevelMapLoader::ParseMapDecoration(const std::string& field, std::string* skipReason) {
   if (field.empty()) return std::nullopt;
-  std::vector<std::string> parts = Utility::Split(field, ':');
+  std::vector<std::string> parts = TextParse::Split(field, ':');
   if (parts.size() != 4) {
     std::string reason = "decoration field \"" + field + "\" does not have four parts; skipped";
     if (Log::DebugEnabled()) Log::Debug(reason);
@@ -179,7 +182,7 @@ std::optional<MapDecoration> LevelMapLoader::ParseMapDecoration(const std::strin
 std::vector<MapDecoration> LevelMapLoader::GetMapDecorations(const std::string& line, std::vector<MapFileNote>* notes,
                                                              int lineIndex) {
   std::vector<MapDecoration> decorations;
-  std::vector<std::string> fields = Utility::Split(line, ',');
+  std::vector<std::string> fields = TextParse::Split(line, ',');
   for (size_t i = 0; i < fields.size(); ++i) {
     std::string reason;
     auto deco = AtField(lineIndex, static_cast<int>(i), [&] { return ParseMapDecoration(fields[i], &reason); });
@@ -196,7 +199,7 @@ MapBlockInfo LevelMapLoader::ParseBlockInfo(const std::string& field) {
   MapBlockInfo info;
   info.rawBlockString = field;
   if (field.empty()) return info;
-  std::vector<std::string> parts = Utility::Split(field, ':');
+  std::vector<std::string> parts = TextParse::Split(field, ':');
   if (parts.size() < 2) throw Error("invalid BlockInfo string :" + field);
   info.blockType = parts[0];
   info.blockSize = Utility::ParseVec2i(parts[1], 'x');
@@ -212,8 +215,8 @@ MapBlockInfo LevelMapLoader::ParseBlockInfo(const std::string& field) {
 }
 
 std::optional<TurningPoint> LevelMapLoader::ParseTurningPoint(const std::string& field, Vec2i coords) {
-  if (Utility::Trim(field).empty()) return std::nullopt;
-  std::vector<std::string> parts = Utility::Split(field, ':');
+  if (TextParse::Trim(field).empty()) return std::nullopt;
+  std::vector<std::string> parts = TextParse::Split(field, ':');
   if (parts[0] != "TP") throw Error("invalid turning point data:" + field);
   TurningPoint tp;
   tp.mapCoords = coords;

@@ -7,7 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/prefab.h"
-#include "game/level_play/item_type.h"
+#include "game/map/item_type.h"
 
 namespace mr {
 

@@ -3,10 +3,7 @@
 // failures raise an mr::Error with the fixed messages the map loader reports.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "engine/core/math.h"
 #include "game/map/vec2i.h"
@@ -33,14 +30,6 @@ class Utility {
 
   /// Rounds half to even, whatever the floating-point environment.
   static float RoundHalfToEven(float v);
-  /// text without leading and trailing blanks, tabs and line ends.
-  static std::string_view Trim(std::string_view text);
-  /// Splits at every separator: "a,,b," gives four parts, the empty text one.
-  static std::vector<std::string> Split(std::string_view text, char separator);
-  /// A decimal 32-bit integer with an optional sign and surrounding blanks.
-  static bool TryParseInt(std::string_view text, int32_t& value);
-  /// A finite decimal number with a decimal point and an optional exponent, in any locale.
-  static bool TryParseFloat(std::string_view text, float& value);
 };
 
 }  // namespace mr

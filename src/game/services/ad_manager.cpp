@@ -2,9 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 #include "engine/core/time.h"
-#include "game/core/game_manager.h"
-#include "game/level_data/table_text.h"
 #include "game/services/local_ad_sdk.h"
 #include "game/services/service_settings.h"
 
@@ -31,7 +30,6 @@ void AdManager::OnDestroy() {
 void AdManager::Start() {
   sdk->SetSdkKey(SDK_KEY);
   sdk->Initialize();
-  bool testMode = GameManager::instance && GameManager::instance->TEST_MODE;
   sdk->EnableTestAds(testMode ? "True" : "False");
   sdk->SetEventListener(GetGameObject()->Name());
   ShowBanner();
@@ -73,13 +71,13 @@ void AdManager::onAdEventReceived(const std::string& ev) {
       std::string amount = first == std::string::npos ? "" : ev.substr(first + 1, second - first - 1);
       std::string currency = second == std::string::npos ? "" : ev.substr(second + 1);
       float value = 0;
-      if (!TableText::TryParseFloat(amount, &value)) amount = "an unreadable amount of";
+      if (!TextParse::TryParseFloat(amount, value)) amount = "an unreadable amount of";
       Log::Debug("rewarded video approved: " + amount + " " + currency);
     } else if (ev.find("HIDDENREWARDED") != std::string::npos) {
-      if (GameManager::instance) {
-        GameManager::instance->Rewarded();
+      if (RewardedVideoWatched.HasListeners()) {
+        RewardedVideoWatched.Invoke();
       } else {
-        Log::Warning("rewarded video watched, but there is no game manager to pay the reward");
+        Log::Warning("rewarded video watched, but nobody listens to pay the reward");
       }
     }
     return;

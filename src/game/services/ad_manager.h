@@ -1,13 +1,15 @@
 // The game's only contact with the advertising SDK: starts it when first activated (key, test
 // ads, event listener, banner), shows interstitials between levels and manages the rewarded
 // video that buys a run's one continue. Scenes reach it through the game manager's wrappers;
-// the SDK's events arrive in onAdEventReceived.
+// the SDK's events arrive in onAdEventReceived, and a watched rewarded video is announced through
+// RewardedVideoWatched, which the game manager listens to.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/event.h"
 #include "game/services/ad_sdk.h"
 
 namespace mr {
@@ -24,6 +26,10 @@ class AdManager : public Behaviour, public AdEventListener {
   std::shared_ptr<AdSdk> sdk;
   /// Where SDK_KEY comes from; read from the data folder when none is set.
   std::shared_ptr<const ServiceSettings> serviceSettings;
+  /// Passed to the SDK as its test-ads switch.
+  bool testMode = false;
+  /// Raised when a rewarded video was watched to its reward.
+  Event<> RewardedVideoWatched;
 
   void Awake() override;
   void Start() override;

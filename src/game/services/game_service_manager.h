@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 #include "game/services/games_service_sdk.h"
 
 namespace mr {

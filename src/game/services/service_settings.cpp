@@ -5,8 +5,8 @@
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 #include "engine/platform/data_folder.h"
-#include "game/level_data/table_text.h"
 
 namespace mr {
 namespace {
@@ -66,7 +66,7 @@ ServiceSettings ServiceSettings::Parse(const std::string& source, const std::str
   ServiceSettings settings;
   std::vector<std::string> lines = SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = TableText::Trim(lines[i]);
+    std::string_view line = TextParse::Trim(lines[i]);
     if (line.empty() || line[0] == '#') continue;
     std::string where = source + " line " + std::to_string(i + 1);
     size_t equals = line.find('=');
@@ -74,8 +74,8 @@ ServiceSettings ServiceSettings::Parse(const std::string& source, const std::str
       Log::Warning(where + ": expected \"name = value\"; line ignored");
       continue;
     }
-    std::string name(TableText::Trim(line.substr(0, equals)));
-    std::string value(TableText::Trim(line.substr(equals + 1)));
+    std::string name(TextParse::Trim(line.substr(0, equals)));
+    std::string value(TextParse::Trim(line.substr(equals + 1)));
     bool known = false;
     for (const Entry& entry : Entries()) {
       if (name == entry.name) {

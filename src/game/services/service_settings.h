@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "game/core/game_difficulty.h"
+#include "game/level_data/game_difficulty.h"
 
 namespace mr {
 

@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/core/game_manager.h"
+#include "game/ui/input_blocker.h"
 
 namespace mr {
 
@@ -37,16 +37,16 @@ void TurnButton::SetEnable(bool buttonEnable) {
 
 void TurnButton::OnTap() {
   if (!enableState) return;
-  GameManager* manager = GameManager::instance;
-  if (manager && manager->IsInputBlocked()) return;
+  InputBlocker* blocker = inputBlocker.get();
+  if (blocker && blocker->IsInputBlocked()) return;
   if (buttonClicked) {
     Log::Debug(buttonName + " already clicked.");
     return;
   }
   Animator* controller = animator.Get();
   if (controller) {
-    if (manager) {
-      manager->SetBlockInput(GetGameObject(), true);
+    if (blocker) {
+      blocker->SetBlockInput(GetGameObject(), true);
       inputBlocked = true;
     }
     controller->SetTrigger("ButtonClick");
@@ -64,7 +64,7 @@ void TurnButton::ButtonClickAnimationEnded() {
   buttonClicked = false;
   if (inputBlocked) {
     inputBlocked = false;
-    if (GameManager* manager = GameManager::instance) manager->SetBlockInput(GetGameObject(), false);
+    if (inputBlocker) inputBlocker->SetBlockInput(GetGameObject(), false);
   }
   if (belateCallback && callback) callback();
 }

@@ -2,11 +2,12 @@
 // input is not blocked and its click clip is not playing) calls its callback, which the scene
 // sets to its LeftTurnClicked / RightTurnClicked. The player car enables and disables the two
 // buttons through the scene; an enabled button shows enableColor on its coloured parts, a
-// disabled one disableColor. With an animation controller a tap also plays "ButtonClick" and
-// blocks every other control's taps until the clip's end event.
+// disabled one disableColor. With an animation controller a tap also plays "ButtonClick" and,
+// with an input blocker, blocks every other control's taps until the clip's end event.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace mr {
 
 class Animator;
 class GameObject;
-class LevelSceneManager;
+class InputBlocker;
 
 class TurnButton : public Behaviour, public AnimationEventReceiver {
  public:
@@ -40,7 +41,8 @@ class TurnButton : public Behaviour, public AnimationEventReceiver {
   std::vector<std::string> materialNames;
   /// Per part, the material coloured (none when no material matched); filled on first use.
   std::vector<MaterialPtr> enableStateMaterials;
-  Ref<LevelSceneManager> levelSceneManager;
+  /// The set that locks every control's taps while a click clip runs; none never blocks.
+  std::shared_ptr<InputBlocker> inputBlocker;
 
   bool IsEnable() const { return enableState; }
   /// True from a tap until the click clip has ended.

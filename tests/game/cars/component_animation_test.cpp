@@ -14,7 +14,7 @@
 #include "game/cars/police_car_throttle_animation.h"
 #include "game/cars/steer_animation.h"
 #include "game/cars/throttle_animation.h"
-#include "game/cars/turn_anim_info.h"
+#include "game/level/turn_anim_info.h"
 #include "support/vec_expect.h"
 
 namespace mr {

@@ -15,7 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/car_animation_bezier_turn.h"
 #include "game/cars/wheel_controller.h"
-#include "game/level_play/item.h"
+#include "game/level/item.h"
 #include "game/map/grid_direction.h"
 #include "support/vec_expect.h"
 

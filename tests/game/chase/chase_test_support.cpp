@@ -1,7 +1,7 @@
 #include "chase_test_support.h"
 
 #include "engine/core/game_object.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map_generator.h"
 #include "game/map/level_map_loader.h"
 

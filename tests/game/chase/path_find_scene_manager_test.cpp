@@ -1,4 +1,4 @@
-#include "game/chase/path_find_scene_manager.h"
+#include "game/level_play/path_find_scene_manager.h"
 
 #include <gtest/gtest.h>
 

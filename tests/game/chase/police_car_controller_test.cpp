@@ -16,7 +16,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/platform/settings_store.h"
 #include "game/cars/policar_car_animation_turn.h"
-#include "game/content/police_car_template.h"
+#include "game/content/templates/police_car_template.h"
 #include "game/core/game_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -320,6 +320,12 @@ TEST(PoliceCarForecastTest, APlanIsSkippedWhenTheCrossingAheadIsClosedAndRetried
   EXPECT_EQ(B, car->chasingPath->targetDirection);
   EXPECT_EQ(Vec2i(9, 8), car->chasingPath->playerCoords);
   EXPECT_TRUE(car->chasingPath->foundPath);
+
+  // A replay or a continue places the car again but leaves the countdown to its next plan.
+  car->currPathUpdateInterval = 0.25f;
+  car->ResetStartPosition(F, {5, 3});
+  EXPECT_FLOAT_EQ(0.25f, car->currPathUpdateInterval);
+  EXPECT_FALSE(car->isChasingOn);
 }
 
 TEST(PoliceCarForecastTest, AForecastCarFollowsItsPlanCellByCell) {

@@ -5,7 +5,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_world.h"
 #include "game/cars/player_car_controller_easy.h"
-#include "game/content/police_car_template.h"
+#include "game/content/templates/police_car_template.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 

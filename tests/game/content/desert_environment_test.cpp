@@ -1,4 +1,4 @@
-#include "game/content/desert_environment.h"
+#include "game/content/art/desert_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "game/content/art_materials.h"
-#include "game/content/map_templates.h"
+#include "game/content/art/art_materials.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
 

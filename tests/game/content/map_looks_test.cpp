@@ -1,4 +1,4 @@
-#include "game/content/map_looks.h"
+#include "game/content/art/map_looks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "game/content/art_materials.h"
-#include "game/content/item_templates.h"
-#include "game/content/look_variation.h"
-#include "game/content/map_templates.h"
-#include "game/content/road_crossing_aligner.h"
-#include "game/content/road_meshes.h"
+#include "game/content/art/art_materials.h"
+#include "game/content/art/look_variation.h"
+#include "game/content/art/road_crossing_aligner.h"
+#include "game/content/art/road_meshes.h"
+#include "game/content/templates/item_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"

@@ -1,4 +1,4 @@
-#include "game/content/map_preview_scene.h"
+#include "game/content/scenes/map_preview_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/text_label.h"
-#include "game/level_play/item.h"
+#include "game/level/item.h"
 #include "game/map/level_map.h"
 
 namespace mr {

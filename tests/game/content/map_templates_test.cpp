@@ -1,4 +1,4 @@
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/content/item_templates.h"
+#include "game/content/templates/item_templates.h"
 #include "game/map/level_map_generator.h"
 #include "game/map/map_block.h"
 #include "game/map/map_block_holder.h"
@@ -108,7 +108,8 @@ TEST_F(MapTemplatesTest, BuildingsFillTheirFootprintAndHaveAForceFieldOnEachSide
   GameObject* wall = Instantiate(BorderWallTemplate());
   EXPECT_EQ("Wall", wall->Tag());
   EXPECT_EQ(MapBlockType::Wall, wall->GetComponent<MapBlock>()->blockType);
-  for (const auto& f : wall->GetComponent<MapBlock>()->forceFields) EXPECT_FALSE(f->ActiveSelf());
+  for (const auto& f : wall->GetComponent<MapBlock>()->forceFields)
+    EXPECT_FALSE(f->ActiveSelf());
 }
 
 TEST_F(MapTemplatesTest, TheGeneratorServesEveryBlockAndTemplateTheMapsName) {

@@ -1,4 +1,4 @@
-#include "game/content/police_car_template.h"
+#include "game/content/templates/police_car_template.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/wheel_controller.h"
 #include "game/chase/police_car_controller.h"
-#include "game/content/police_light_bar.h"
+#include "game/content/art/police_light_bar.h"
 
 namespace mr {
 namespace {

@@ -88,7 +88,8 @@ TEST_F(GameManagerTest, ChoosingADifficultyStartsAFreshRunAndSaves) {
 TEST_F(GameManagerTest, UnknownDifficultyNameChangesAndSavesNothing) {
   auto before = Manager().GetLevelConfig();
   Manager().gameSettings.coins = 9;
-  for (const char* name : {"Medium", "hard", "", "Sound"}) Manager().GameDifficultyChanged(name);
+  for (const char* name : {"Medium", "hard", "", "Sound"})
+    Manager().GameDifficultyChanged(name);
   EXPECT_EQ(Manager().GetLevelConfig(), before);
   EXPECT_EQ(Manager().gameSettings.difficulty, GameDifficulty::Normal);
   EXPECT_EQ(Stored().coins, 0);
@@ -100,10 +101,12 @@ TEST_F(GameManagerTest, ButtonsAskForTheirStartingValues) {
   Manager().gameSettings.difficulty = GameDifficulty::Extreme;
   const std::pair<const char*, bool> toggles[] = {
       {"Sound", true}, {"Music", false}, {"Vibration", false}, {"sound", false}};
-  for (auto [name, value] : toggles) EXPECT_EQ(Manager().GetToggleButtonInitialValue(name), value) << name;
+  for (auto [name, value] : toggles)
+    EXPECT_EQ(Manager().GetToggleButtonInitialValue(name), value) << name;
   const std::pair<const char*, bool> radios[] = {{"Easy", false},   {"Normal", false},  {"Hard", false},
                                                  {"Extreme", true}, {"extreme", false}, {"Other", false}};
-  for (auto [name, value] : radios) EXPECT_EQ(Manager().GetRadioButtonInitialValue(name), value) << name;
+  for (auto [name, value] : radios)
+    EXPECT_EQ(Manager().GetRadioButtonInitialValue(name), value) << name;
 }
 
 TEST_F(GameManagerTest, BestRecordIsRecordedOncePerConfiguration) {
@@ -143,7 +146,7 @@ TEST_F(GameManagerTest, BestRecordOfAnUnknownDifficultyDoesNothing) {
 TEST_F(GameManagerTest, InputStaysBlockedUntilEveryRequesterReleases) {
   GameObject* sign = GameObject::Create("InputBlockSign");
   sign->SetActive(false);
-  Manager().inputBlockSign = sign;
+  Manager().inputBlocker->inputBlockSign = sign;
   GameObject* a = GameObject::Create("StartButton");
   GameObject* b = GameObject::Create("LeftTurn");
   EXPECT_FALSE(Manager().IsInputBlocked());
@@ -174,7 +177,8 @@ TEST_F(GameManagerTest, ReleasingWithoutABlockIsAnErrorThatKeepsTheSet) {
       {{a, b}, "UNSET INPUT BLOCK SEQUENCE NOT PROPER requester=RightTurn [StartButton, HomeButton]"},
   };
   for (const Case& c : cases) {
-    for (GameObject* o : c.held) Manager().SetBlockInput(o, true);
+    for (GameObject* o : c.held)
+      Manager().SetBlockInput(o, true);
     try {
       Manager().SetBlockInput(stranger, false);
       ADD_FAILURE() << "expected an error";
@@ -182,13 +186,14 @@ TEST_F(GameManagerTest, ReleasingWithoutABlockIsAnErrorThatKeepsTheSet) {
       EXPECT_EQ(e.what(), c.expected);
     }
     EXPECT_EQ(Manager().InputBlockRequesters().size(), c.held.size());
-    for (GameObject* o : c.held) Manager().SetBlockInput(o, false);
+    for (GameObject* o : c.held)
+      Manager().SetBlockInput(o, false);
   }
 }
 
 TEST_F(GameManagerTest, ARequesterDestroyedMidClickNoLongerBlocks) {
   GameObject* sign = GameObject::Create("InputBlockSign");
-  Manager().inputBlockSign = sign;
+  Manager().inputBlocker->inputBlockSign = sign;
   GameObject* button = GameObject::Create("ReplayButton");
   Manager().SetBlockInput(button, true);
   Destroy(button);

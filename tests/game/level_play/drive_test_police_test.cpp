@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/level_data/level_design_loader.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"

@@ -13,7 +13,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/launch_options.h"
 #include "game/cars/player_car_controller_easy.h"
-#include "game/content/drive_test_scene.h"
+#include "game/content/scenes/drive_test_scene.h"
 #include "game/map/level_map.h"
 #include "game/ui/turn_button.h"
 #include "support/vec_expect.h"

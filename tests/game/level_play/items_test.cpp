@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/content/item_templates.h"
-#include "game/level_play/item.h"
+#include "game/content/templates/item_templates.h"
+#include "game/level/item.h"
 #include "game/level_play/item_rotater.h"
 #include "game/level_play/item_vanisher.h"
 #include "game/level_play/item_vanishing.h"
@@ -27,7 +27,8 @@ class ItemsTest : public ::testing::Test {
     camera->transform.SetPosition({0, 5, -10});  // looking along +z
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.RunFrame(FRAME);
+    for (int i = 0; i < n; ++i)
+      engine.RunFrame(FRAME);
   }
   // An item like the game's, without the optional parts.
   GameObject* PlainItem() {

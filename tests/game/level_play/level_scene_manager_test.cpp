@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/cars/car_test_support.h"
-#include "game/level_play/item.h"
+#include "game/level/item.h"
 
 namespace mr {
 namespace {

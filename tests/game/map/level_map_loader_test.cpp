@@ -146,6 +146,12 @@ TEST(LevelMapLoaderTest, AFileTooShortForItsHeightIsRefused) {
   lines.resize(10);  // the last turning point row is missing
   EXPECT_EQ("maps/test.csv invalid file format: a map of 2 rows needs 11 lines, the file has 10.", LoadError(lines));
   EXPECT_NE("(no error)", LoadError({"a", "3,1000000", "2", "", ""}));
+  // The start points and decorations come before the rows: their errors are reported first.
+  lines[3] = "StartPoint:1x1:Up";
+  EXPECT_EQ("invalid turning point data:Up", LoadError(lines));
+  lines[3] = "";
+  lines[4] = "MapDeco:Cactus:1x0:1x1x1";
+  EXPECT_EQ("cannot parse vector3 string No token char:1x0 token:x token Length=2", LoadError(lines));
 }
 
 TEST(LevelMapLoaderTest, ErrorsTellWhereTheyWereFound) {
@@ -175,7 +181,8 @@ class LevelMapLoaderFileTest : public ::testing::Test {
   }
   void Write(const std::string& name, const std::vector<std::string>& lines, const char* eol) {
     std::ofstream out(dir / name, std::ios::binary);
-    for (const std::string& l : lines) out << l << eol;
+    for (const std::string& l : lines)
+      out << l << eol;
   }
   std::string savedRoot;
   std::filesystem::path dir;

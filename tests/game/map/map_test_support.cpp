@@ -1,7 +1,7 @@
 #include "map_test_support.h"
 
 #include "engine/core/game_object.h"
-#include "game/content/map_templates.h"
+#include "game/content/templates/map_templates.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map_generator.h"
 
@@ -56,7 +56,8 @@ std::vector<std::string> MapFileLines(const LevelMapConfig& config) {
   lines.push_back("Blocks");
   for (const auto& row : config.mapRawData) {
     std::string line;
-    for (size_t x = 0; x < row.size(); ++x) line += (x ? "," : "") + row[x].rawBlockString;
+    for (size_t x = 0; x < row.size(); ++x)
+      line += (x ? "," : "") + row[x].rawBlockString;
     lines.push_back(line);
   }
   lines.push_back("TurningPoints");
@@ -66,7 +67,8 @@ std::vector<std::string> MapFileLines(const LevelMapConfig& config) {
       if (x) line += ",";
       if (row[x].turningPoint) {
         line += "TP";
-        for (const Vec3& d : row[x].turningPoint->turnDirections) line += std::string(":") + GridDirection::Word(d);
+        for (const Vec3& d : row[x].turningPoint->turnDirections)
+          line += std::string(":") + GridDirection::Word(d);
       }
     }
     lines.push_back(line);

@@ -79,6 +79,7 @@ TEST(TurnButton, WithAClickClipTheButtonWaitsForItsEndAndBlocksOtherTaps) {
   for (bool belate : {false, true}) {
     int taps = 0;
     TurnButton* button = MakeButton(&taps);
+    button->inputBlocker = GameManager::instance->inputBlocker;
     button->belateCallback = belate;
     auto* animator = button->GetGameObject()->AddComponent<Animator>();
     animator->AddClip(
@@ -102,6 +103,7 @@ TEST(TurnButton, ATapWhileAnotherControlBlocksInputIsIgnored) {
   harness.Start();
   int taps = 0;
   TurnButton* button = MakeButton(&taps);
+  button->inputBlocker = GameManager::instance->inputBlocker;
   harness.RunFrames(1);
   GameObject* other = GameObject::Create("Dialog");
   GameManager::instance->SetBlockInput(other, true);
