@@ -122,6 +122,8 @@ struct RenderStats {
   uint32_t particleSystems = 0;
   uint32_t particles = 0;
   uint32_t culled = 0;
+  /// Mesh instances that cast the sun's shadow (a GPU backend's count).
+  uint32_t shadowCasters = 0;
   bool blur = false;
 
   /// Counts what a backend would draw for the frame.
