@@ -15,6 +15,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
@@ -116,17 +118,28 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     window.PumpEvents(events);
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
+    bool first = engine.FrameCount() == 0;
     engine.RunFrame(dt);
     if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
+    if (first) {
+      // The first frame (the scene's Start, first uploads) is drawn before the window shows:
+      // it belongs to start-up, and the frames the player sees follow each other evenly.
+      window.Show();
+      window.PumpEvents(events);
+    }
     window.Swap();
-    if (options.announceWindow && engine.FrameCount() == 1) {
+    if (options.announceWindow && first) {
       // Scripts that drive the window wait for this line instead of guessing a delay.
       std::printf("window: shown %llu\n", static_cast<unsigned long long>(window.NativeId()));
       std::fflush(stdout);
     }
     double now = WallSeconds();
+    if (first) {
+      last = now;
+      continue;
+    }
     stats.AddFrame(now, now - frameStart, LastRenderStats(engine));
     if (options.stats) {
       std::string line = stats.TakeReport(now);
@@ -173,11 +186,17 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     std::cerr << "mirage-run: a screenshot needs a display (run under xvfb-run)\n";
     return 1;
   }
+  // What start-up can do while the window opens, it does on worker threads: the sounds a
+  // windowed run plays, and the glyph atlas (kept in the save folder) that drawn text needs.
+  std::string saveDir = ResolveSaveDir(options.saveDir);
+  if (!headless || wantScreenshot) GlyphAtlas::PrepareInBackground(saveDir + "/cache");
+  if (!headless && !wantScreenshot) SoundLibrary::PreloadInBackground();
+
   // A screenshot is taken from a hidden window in headless runs.
   SdlWindow window;
   if (!headless || wantScreenshot) {
     std::string error;
-    if (!window.Open("Mirage Run", options.width, options.height, options.gles, headless, &error)) {
+    if (!window.Open("Mirage Run", options.width, options.height, options.gles, headless, &error, true)) {
       if (wantScreenshot) {
         std::cerr << "mirage-run: " << error << "\n";
         return 1;
@@ -195,7 +214,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   uint64_t seed = options.seed ? *options.seed : 1;
   Random::Seed(seed);
 
-  std::string saveDir = ResolveSaveDir(options.saveDir);
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
   std::unique_ptr<RenderBackend> renderBackend;

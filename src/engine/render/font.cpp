@@ -42,6 +42,8 @@ Font& Font::Default() {
   return font;
 }
 
+std::string Font::DefaultPath() { return DefaultFontPath(); }
+
 Font::Font(const std::string& fontPath) : impl(std::make_unique<Impl>()), path(fontPath) {
   std::ifstream in(fontPath, std::ios::binary);
   if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

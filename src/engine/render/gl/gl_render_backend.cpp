@@ -662,10 +662,7 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
 bool GlRenderBackend::Impl::PrepareAtlas() {
   if (atlasReady) return atlas.GlyphCount() > 0;
   atlasReady = true;
-  Font& font = Font::Default();
-  if (!font.Loaded() || !atlas.BuildDistanceField(font.Path(), 48, 6)) {
-    atlas.BuildFromCoverage(font.Atlas(64));
-  }
+  atlas.Use(GlyphAtlas::Default());
   if (atlas.GlyphCount() == 0) {
     if (!atlasWarned) Log::Warning("no font to draw text with: labels are not shown");
     atlasWarned = true;

@@ -1,17 +1,12 @@
-// The glyph atlas text is drawn from: a signed-distance field of the game's font (DejaVu Sans),
-// made once with stb_truetype, so labels stay sharp from small phone text to large titles.
-// Falls back to the font's coverage atlas when the font file cannot be read. Private to the
-// GL backend.
+// The GL texture of the glyph atlas text is drawn from (see glyph_atlas.h): uploaded once on
+// first use. Private to the GL backend.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
 
 namespace mr {
 
@@ -22,29 +17,17 @@ class GlTextAtlas {
   GlTextAtlas(const GlTextAtlas&) = delete;
   GlTextAtlas& operator=(const GlTextAtlas&) = delete;
 
-  /// Builds the distance field of the font file's common characters (CPU only).
-  bool BuildDistanceField(const std::string& fontPath, int pixelsPerEm, int padding);
-  /// Takes a coverage atlas as it is (used when there is no distance field).
-  void BuildFromCoverage(const FontAtlas& coverage);
-
+  /// Draws from this atlas (it must outlive this object).
+  void Use(const GlyphAtlas& glyphAtlas) { atlas = &glyphAtlas; }
   /// Uploads the atlas on first use; 0 when it holds no glyphs.
   GLuint Texture();
   /// The glyph for a character, or the one for '?', or nullptr.
   const AtlasGlyph* Find(uint32_t codepoint) const;
-  bool IsDistanceField() const { return distanceField; }
-  int Width() const { return width; }
-  int Height() const { return height; }
-  size_t GlyphCount() const { return glyphs.size(); }
-  const std::vector<uint8_t>& Pixels() const { return pixels; }
-
-  /// The characters the atlas holds: printable ASCII, Latin-1 and common typographic symbols.
-  static std::vector<uint32_t> Characters();
+  bool IsDistanceField() const { return atlas && atlas->distanceField; }
+  size_t GlyphCount() const { return atlas ? atlas->glyphs.size() : 0; }
 
  private:
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // rows from the top
-  std::unordered_map<uint32_t, AtlasGlyph> glyphs;
-  bool distanceField = false;
+  const GlyphAtlas* atlas = nullptr;
   GLuint texture = 0;
 };
 
