@@ -199,7 +199,7 @@ TransformWatcher::TransformWatcher() {
 }
 
 TransformWatcher::~TransformWatcher() {
-  // Transforms still watched keep the bit; a later watcher in this slot starts them unwatched.
+  // Transforms still watched keep the bit: a later watcher in this slot may hear of them.
   for (Transform* t : moved)
     t->queuedIn &= static_cast<uint8_t>(~bit);
   for (int i = 0; i < MAX_WATCHERS; ++i) {

@@ -105,7 +105,9 @@ class Transform {
 /// Hears of the moves of the transforms it watches: each one that moved (itself or an
 /// ancestor) since the last TakeMoved is listed once. A watched transform that is listed is
 /// dirty or was; one that is not is clean, so the first move after each TakeMoved is heard.
-/// At most eight watchers exist at a time (the physics world and the render system use one).
+/// At most eight watchers exist at a time (the physics world and the render system use one);
+/// a watcher may hear of a transform that an earlier watcher of its slot left watched, so it
+/// checks what it hears against what it knows (and unwatches the others).
 class TransformWatcher {
  public:
   TransformWatcher();

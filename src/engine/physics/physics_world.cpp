@@ -588,6 +588,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     movedScratch.clear();
     for (Transform* t : moves.TakeMoved()) {
       auto range = byTransform.equal_range(t);
+      if (range.first == range.second) moves.Unwatch(*t);  // left watched by an earlier world
       for (auto it = range.first; it != range.second; ++it)
         movedScratch.push_back(it->second);
     }

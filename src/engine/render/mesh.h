@@ -57,6 +57,9 @@ class Mesh {
   /// Local-space bounds of the vertices.
   const Bounds& GetBounds() const { return bounds; }
   void RecalculateBounds();
+  /// The longest side of any triangle's box (local units): how much a value worked out at one
+  /// corner can be off across a triangle.
+  float LargestTriangle() const;
 
  private:
   std::string name;
@@ -66,6 +69,7 @@ class Mesh {
   std::vector<uint32_t> indices;
   std::vector<SubMesh> subMeshes;
   Bounds bounds;
+  mutable float largestTriangle = -1;  // worked out on first use
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

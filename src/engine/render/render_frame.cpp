@@ -15,6 +15,12 @@ void RenderFrame::Clear() {
   ambient = Color::Black();
 }
 
+std::pair<uint32_t, uint32_t> DrawBatch::Indices() const {
+  if (indexCount > 0 || !mesh || subMesh >= mesh->SubMeshCount()) return {firstIndex, indexCount};
+  const SubMesh& sub = mesh->SubMeshes()[subMesh];
+  return {sub.indexStart, sub.indexCount};
+}
+
 RenderStats RenderStats::Count(const RenderFrame& frame) {
   RenderStats s;
   s.cameras = static_cast<uint32_t>(frame.cameras.size());
@@ -30,7 +36,7 @@ RenderStats RenderStats::Count(const RenderFrame& frame) {
           ++s.drawCalls;
           ++s.batches;
           s.instances += b.instanceCount;
-          if (b.mesh) s.triangles += b.instanceCount * b.mesh->TriangleCount(b.subMesh);
+          if (b.mesh) s.triangles += b.instanceCount * (b.Indices().second / 3);
           break;
         }
         case DrawKind::Text: {

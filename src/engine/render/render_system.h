@@ -16,6 +16,8 @@
 
 namespace mr {
 
+class StaticBatches;
+
 class RenderSystem : public EngineSystem {
  public:
   /// With no backend given, the null backend.
@@ -39,6 +41,12 @@ class RenderSystem : public EngineSystem {
   const RenderFrame& LastFrame();
   /// Frames gathered so far (a counting backend's frames are gathered only on demand).
   long FramesBuilt() const { return framesBuilt; }
+  /// Whether static mesh renderers are drawn merged (on by default with a backend that draws
+  /// every frame; a counting backend sees each renderer on its own).
+  bool StaticBatching() const { return staticBatching; }
+  void SetStaticBatching(bool on) { staticBatching = on; }
+  /// The merged static meshes.
+  const StaticBatches& Statics() const;
 
   void AfterLateUpdate() override;
 
@@ -51,6 +59,7 @@ class RenderSystem : public EngineSystem {
   RenderStats stats;
   bool frameStale = false;  // a frame has passed since `frame` was built
   long framesBuilt = 0;
+  bool staticBatching = false;
 };
 
 }  // namespace mr

@@ -28,7 +28,17 @@
 namespace mr {
 namespace {
 
-enum MeshVariant : unsigned { LIT = 1, TEXTURE = 2, ALPHA_TEST = 4, FOG = 8, SHADOWS = 16, MESH_VARIANTS = 32 };
+enum MeshVariant : unsigned {
+  LIT = 1,
+  TEXTURE = 2,
+  ALPHA_TEST = 4,
+  FOG = 8,
+  SHADOWS = 16,
+  FLAT_FOG = 32,  // instead of FOG: one fog value per triangle, for small triangles
+  MESH_VARIANTS = 64
+};
+/// A triangle gets one fog value when the fog changes less than this across it.
+constexpr float FLAT_FOG_ERROR = 0.01f;
 enum SpriteVariant : unsigned { SPRITE_TEXTURE = 1, SPRITE_FOG = 2, SPRITE_VARIANTS = 4 };
 
 /// Meshes and textures that no frame has drawn for this many frames give back their GPU memory.
@@ -235,7 +245,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   }
   // The common variants are built now, so that a broken driver shows at start-up and the first
   // frames do not stall on compiles.
-  for (unsigned v : {LIT | FOG | SHADOWS, LIT | FOG, unsigned{LIT}, 0u}) {
+  for (unsigned v : {LIT | FLAT_FOG, LIT | FOG, LIT | FLAT_FOG | SHADOWS, LIT | FOG | SHADOWS, unsigned{LIT}, 0u}) {
     if (!Mesh(v)) {
       *error = "the mesh shader does not build";
       return false;
@@ -296,6 +306,7 @@ MeshProgram* GlRenderBackend::Impl::Mesh(unsigned variant) {
   if (variant & ALPHA_TEST) defines += "#define ALPHA_TEST\n";
   if (variant & FOG) defines += "#define FOG\n";
   if (variant & SHADOWS) defines += "#define SHADOWS\n";
+  if (variant & FLAT_FOG) defines += "#define FLAT_FOG\n";
   auto p = std::make_unique<MeshProgram>();
   std::string error;
   if (!p->shader.Build(options.gles, defines, GlShaderSources::MeshVertex(), GlShaderSources::MeshFragment(), &error)) {
@@ -480,9 +491,9 @@ void GlRenderBackend::Impl::DrawShadowMap(const CameraView& view) {
     const DrawBatch& batch = *step.batch;
     if (!meshes.Bind(*batch.mesh, frameNumber)) continue;
     BindInstances(step.first);
-    const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
+    auto [start, count] = batch.Indices();
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                             static_cast<GLsizei>(step.count));
     ++drawCalls;
   }
@@ -619,13 +630,19 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   if (m->GetShader() == Shader::Standard) variant |= LIT;
   if (texture) variant |= TEXTURE;
   if (alphaTest) variant |= ALPHA_TEST;
-  if (cam.fog) variant |= FOG;
+  // What lies wholly before the fog begins needs none; small triangles take one fog value.
+  const RenderSettings& settings = RenderSettings::Current();
+  if (cam.fog && step.farthest > settings.fogStart) {
+    float perUnit = 1.0f / std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    float largest = batch.merged ? batch.largestTriangle : batch.mesh->LargestTriangle() * step.largestScale;
+    bool flat = !texture && largest * perUnit <= FLAT_FOG_ERROR;
+    variant |= flat ? FLAT_FOG : FOG;
+  }
   if (cam.shadows && (variant & LIT)) variant |= SHADOWS;
   MeshProgram* p = Mesh(variant);
   if (!p) return;
   p->shader.Use();
   if (p->cameraSerial != cam.serial) {
-    const RenderSettings& settings = RenderSettings::Current();
     p->cameraSerial = cam.serial;
     Uniform(p->viewProjection, cam.viewProjection);
     Uniform(p->cameraPosition, cam.position);
@@ -652,9 +669,9 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
   if (!meshes.Bind(*batch.mesh, frameNumber)) return;
   BindInstances(step.first);
-  const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
+  auto [start, count] = batch.Indices();
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                           static_cast<GLsizei>(step.count));
   ++drawCalls;
 }

@@ -31,7 +31,9 @@ void AddScenery(GameObject& root, const std::string& kind, const Vec3& position,
   o->transform.SetLocalPosition(position);
   o->transform.SetLocalEulerAngles({0, yaw, 0});
   o->transform.SetLocalScale(scale);
-  o->AddComponent<MeshRenderer>()->Set(mesh, ArtMaterials::Painted());
+  auto* renderer = o->AddComponent<MeshRenderer>();
+  renderer->Set(mesh, ArtMaterials::Painted());
+  renderer->SetStatic(true);
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
 
   GameObject* ground = GameObject::Create("Ground", &root->transform);
   ground->transform.SetLocalScale({GROUND_SIZE, 1, GROUND_SIZE});
-  ground->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Plane(1), ArtMaterials::Sand());
+  auto* sand = ground->AddComponent<MeshRenderer>();
+  sand->Set(MeshPrimitives::Plane(1), ArtMaterials::Sand());
+  sand->SetStatic(true);
 
   // Mesas on the horizon, half lost in the haze, and cacti, rocks and dunes round the town.
   float reach = std::max(halfWidth, halfDepth);
