@@ -190,7 +190,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   // windowed run plays, and the glyph atlas (kept in the save folder) that drawn text needs.
   std::string saveDir = ResolveSaveDir(options.saveDir);
   if (!headless || wantScreenshot) GlyphAtlas::PrepareInBackground(saveDir + "/cache");
-  if (!headless && !wantScreenshot) SoundLibrary::PreloadInBackground();
+  if (!headless && !wantScreenshot) SoundLibrary::MakeInBackground();
 
   // A screenshot is taken from a hidden window in headless runs.
   SdlWindow window;

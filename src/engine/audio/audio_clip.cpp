@@ -41,17 +41,27 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int rate, int c
   auto clip = std::make_shared<AudioClip>(std::move(name), rate, channelCount, std::vector<int16_t>());
   clip->frames = frameCount;
   clip->make = std::move(makeSamples);
+  clip->ready = false;
   return clip;
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
-  std::call_once(made, [this] {
-    if (!make) return;
-    samples = ToPcm(make());
-    samples.resize(frames * static_cast<size_t>(channels), 0);
-    make = nullptr;
-  });
+  if (!ready.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!ready.load(std::memory_order_relaxed)) {
+      samples = ToPcm(make());
+      samples.resize(frames * static_cast<size_t>(channels), 0);
+      ready.store(true, std::memory_order_release);
+    }
+  }
   return samples;
+}
+
+void AudioClip::ReleaseSamples() const {
+  if (!make) return;
+  std::lock_guard<std::mutex> hold(lock);
+  std::vector<int16_t>().swap(samples);
+  ready.store(false, std::memory_order_release);
 }
 
 float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }

@@ -4,6 +4,7 @@
 // first use or ahead of it on another thread, so that nothing waits for sounds it never plays.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,11 @@ class AudioClip {
   /// The samples; a deferred clip makes them now unless another thread already does (then
   /// this waits for it). Safe to call from any thread.
   const std::vector<int16_t>& Samples() const;
+  /// Whether Samples() would return at once.
+  bool SamplesReady() const { return ready.load(std::memory_order_acquire); }
+  /// Lets a deferred clip's samples go once a device holds its own copy; they are made again
+  /// if asked for. Not while another thread reads them.
+  void ReleaseSamples() const;
   /// Seconds at pitch 1.
   float Length() const;
 
@@ -43,8 +49,9 @@ class AudioClip {
   int channels;
   size_t frames;
   mutable std::vector<int16_t> samples;
-  mutable std::function<std::vector<float>()> make;  // empty once the samples exist
-  mutable std::once_flag made;
+  std::function<std::vector<float>()> make;  // empty for a clip made from samples
+  mutable std::mutex lock;
+  mutable std::atomic<bool> ready{true};
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -531,7 +533,28 @@ struct Library {
   std::mutex lock;
   std::map<std::string, AudioClipPtr> made;
   std::thread worker;
+  std::condition_variable wake;
+  std::deque<AudioClipPtr> queue;  // clips whose samples the worker is to make
+  bool stopping = false;
+
+  void Work() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      wake.wait(hold, [this] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      AudioClipPtr clip = queue.front();
+      queue.pop_front();
+      hold.unlock();
+      clip->Samples();
+      hold.lock();
+    }
+  }
   ~Library() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    wake.notify_all();
     if (worker.joinable()) worker.join();
   }
 };
@@ -556,6 +579,10 @@ AudioClipPtr SoundLibrary::Get(const std::string& name) {
   AudioClipPtr clip =
       AudioClip::Deferred(name, SAMPLE_RATE, r.channels, frames, [make, frames] { return make(frames); });
   library.made[name] = clip;
+  if (library.worker.joinable()) {
+    library.queue.push_back(clip);
+    library.wake.notify_one();
+  }
   return clip;
 }
 
@@ -573,16 +600,12 @@ void SoundLibrary::Preload() {
     Get(name)->Samples();
 }
 
-void SoundLibrary::PreloadInBackground() {
+void SoundLibrary::MakeInBackground() {
   Library& library = TheLibrary();
+  std::lock_guard<std::mutex> hold(library.lock);
   if (library.worker.joinable()) return;
   try {
-    library.worker = std::thread([] {
-      // The music first: a scene starts it at once; effects wait for something to happen.
-      for (const char* name : {"menu_music", "music"})
-        Get(name)->Samples();
-      Preload();
-    });
+    library.worker = std::thread([&library] { library.Work(); });
   } catch (const std::system_error&) {
     // No threads here (a web build without them): each sound is made when first played.
   }

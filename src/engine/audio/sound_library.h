@@ -1,7 +1,8 @@
 // Sounds and music synthesised in code (the game ships no sound files), always the same samples
 // (fixed-seed noise; the game's random source is not touched). A clip exists at once with its
-// length; its samples are made when first needed, or ahead of that on a worker thread
-// (PreloadInBackground), so that neither start-up nor a frame waits for them. Names:
+// length; its samples are made when first needed, or ahead of that on a worker thread as soon
+// as a scene asks for the clip (MakeInBackground), so that neither start-up nor a frame waits
+// for them, and sounds a scene never uses are never made. Names:
 //   "music"      desert level loop (16 s, loops seamlessly)    "menu_music"  calm menu loop
 //   "siren"      two-tone police siren (loops seamlessly)        "skid"        tyre skid
 //   "coin"       coin chime          "gold"   gold bar chime     "key"         key pick-up
@@ -27,9 +28,9 @@ class SoundLibrary {
   static std::vector<std::string> Names();
   /// Makes every clip's samples now.
   static void Preload();
-  /// Makes every clip's samples on a worker thread, music first (once; a windowed run calls it
-  /// at start-up). Without threads it does nothing and samples are made at first use.
-  static void PreloadInBackground();
+  /// From now on, the samples of each clip asked for are made on a worker thread, in the order
+  /// asked (a windowed run calls it at start-up). Without threads samples are made at first use.
+  static void MakeInBackground();
 };
 
 }  // namespace mr

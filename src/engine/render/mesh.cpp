@@ -39,6 +39,12 @@ void Mesh::SetVertexColor(const Color& color) {
   ++version;
 }
 
+void Mesh::ReleaseGeometry() {
+  largestTriangle = LargestTriangle();
+  std::vector<Vertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
+}
+
 uint32_t Mesh::TriangleCount(size_t subMesh) const {
   return subMesh < subMeshes.size() ? subMeshes[subMesh].indexCount / 3 : 0;
 }

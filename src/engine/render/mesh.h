@@ -49,6 +49,9 @@ class Mesh {
   void SetGeometry(std::vector<Vertex> vertexList, std::vector<uint32_t> indexList, std::vector<SubMesh> parts);
   /// Paints every vertex with one colour.
   void SetVertexColor(const Color& color);
+  /// Lets go of the vertices and indices once a backend keeps its own copy; the bounds, the
+  /// sub-meshes and the version stay.
+  void ReleaseGeometry();
 
   size_t SubMeshCount() const { return subMeshes.size(); }
   uint32_t TriangleCount() const { return static_cast<uint32_t>(indices.size() / 3); }

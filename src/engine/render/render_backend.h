@@ -9,6 +9,8 @@
 
 namespace mr {
 
+class Mesh;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -19,6 +21,9 @@ class RenderBackend {
   virtual bool DrawsEveryFrame() const { return true; }
   /// The last drawn picture as RGBA rows from the top; false when the backend keeps none.
   virtual bool CaptureFrame(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
+  /// Whether the backend keeps its own copy of the mesh as it is now (a GPU backend that has
+  /// uploaded it), so that the mesh's own vertices can go.
+  virtual bool Holds(const Mesh& /*mesh*/) const { return false; }
 };
 
 /// Draws nothing; counts what a frame would draw, when asked.

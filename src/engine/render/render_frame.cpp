@@ -12,11 +12,12 @@ void RenderFrame::Clear() {
   lines.clear();
   particles.clear();
   lights.clear();
+  mergedIndices.clear();
   ambient = Color::Black();
 }
 
 std::pair<uint32_t, uint32_t> DrawBatch::Indices() const {
-  if (indexCount > 0 || !mesh || subMesh >= mesh->SubMeshCount()) return {firstIndex, indexCount};
+  if (merged || indexCount > 0 || !mesh || subMesh >= mesh->SubMeshCount()) return {firstIndex, indexCount};
   const SubMesh& sub = mesh->SubMeshes()[subMesh];
   return {sub.indexStart, sub.indexCount};
 }

@@ -32,9 +32,10 @@ struct DrawBatch {
   uint32_t instanceCount = 0;
   int queue = 0;
   /// Indices [firstIndex, firstIndex + indexCount) of the mesh's index list; the whole sub-mesh
-  /// when indexCount is 0.
+  /// when indexCount is 0. Merged: of the frame's mergedIndices.
   uint32_t firstIndex = 0, indexCount = 0;
-  /// Part of a merged static mesh, already in world space (one instance: the identity).
+  /// A merged static mesh, already in world space (one instance: the identity), whose indices
+  /// (the triangles in view) are in the frame.
   bool merged = false;
   /// Merged: along the camera's view to its nearest and farthest parts (near things draw first,
   /// things before the fog begins need none).
@@ -115,6 +116,8 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   std::vector<FrameLight> lights;
   Color ambient;
+  /// The triangles of the merged static draws, into their meshes' vertices.
+  std::vector<uint32_t> mergedIndices;
 
   /// Empties every list, keeping their memory for the next frame.
   void Clear();

@@ -64,7 +64,7 @@ struct RenderSystem::Scratch {
   std::vector<Item> opaque;
   std::vector<Item> transparent;
   std::vector<std::pair<uint64_t, uint32_t>> order;
-  std::vector<StaticBatches::Range> ranges;
+  std::vector<StaticBatches::Draw> merged;
   StaticBatches statics;
 };
 
@@ -106,6 +106,7 @@ void RenderSystem::Render() {
   frameStale = false;
   stats = RenderStats();
   backend->Draw(frame, stats);
+  if (staticBatching) scratch->statics.AfterDraw(*backend);
 }
 
 const RenderStats& RenderSystem::LastFrameStats() {
@@ -197,23 +198,25 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
   };
   // Static renderers: merged ranges and the few that cannot merge, or each on its own.
   if (staticBatching) {
-    scratch->ranges.clear();
-    scratch->statics.Gather(frustum, mask, camPos, camForward, scratch->ranges);
-    for (const StaticBatches::Range& r : scratch->ranges) {
+    StaticBatches::View seen{camPos, camForward, mask, 0};
+    if (!camera.Orthographic()) seen.pixelsPerUnit = view.projection.m[5] * view.pixelRect.height * 0.5f;
+    scratch->merged.clear();
+    scratch->statics.Gather(frustum, seen, scratch->merged, out.mergedIndices);
+    for (const StaticBatches::Draw& d : scratch->merged) {
       Item item{DrawKind::Mesh,
-                r.material->EffectiveRenderQueue(),
+                d.material->EffectiveRenderQueue(),
                 0,
-                r.depth,
-                r.material->Serial(),
-                r.mesh->Serial(),
-                r.subMesh,
+                d.depth,
+                d.material->Serial(),
+                d.mesh->Serial(),
+                0,
                 nullptr,
-                r.material,
-                r.mesh};
-      item.firstIndex = r.firstIndex;
-      item.indexCount = r.indexCount;
-      item.farDepth = r.farDepth;
-      item.largestTriangle = r.largestTriangle;
+                d.material,
+                d.mesh};
+      item.firstIndex = d.firstIndex;
+      item.indexCount = d.indexCount;
+      item.farDepth = d.farDepth;
+      item.largestTriangle = d.largestTriangle;
       place(item);
     }
     for (const MeshRenderer* mr : scratch->statics.Loose())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -57,9 +58,20 @@ TEST(SoundLibraryTest, AClipKnowsItsLengthBeforeItsSamplesWhichAreMadeOnceWhoeve
   ASSERT_EQ(samples.size(), 1000u);
   EXPECT_EQ(samples[989], 16384);
   EXPECT_EQ(samples[990], 0);
-  // The library's clips: made in the background, the same samples as made in the foreground.
-  SoundLibrary::PreloadInBackground();
-  EXPECT_EQ(SoundLibrary::Get("skid")->Samples().size(), SoundLibrary::Get("skid")->Frames());
+  // Let go, they are made again when asked for.
+  clip->ReleaseSamples();
+  EXPECT_FALSE(clip->SamplesReady());
+  EXPECT_EQ(clip->Samples()[0], 16384);
+  EXPECT_EQ(made, 2);
+}
+
+TEST(SoundLibraryTest, InTheBackgroundTheSamplesOfEachClipAskedForAreMadeUnasked) {
+  SoundLibrary::MakeInBackground();
+  AudioClipPtr skid = SoundLibrary::Get("skid");
+  for (int i = 0; i < 500 && !skid->SamplesReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(skid->SamplesReady());
+  EXPECT_EQ(skid->Samples().size(), skid->Frames());
 }
 
 TEST(SoundLibraryTest, SoundsAreMadeOnceAndLeaveTheGameRandomSourceAlone) {

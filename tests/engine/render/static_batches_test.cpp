@@ -105,18 +105,18 @@ TEST_F(StaticBatchesTest, AStaticRendererThatMovesGoesOrChangesIsMergedAgain) {
   MeshRenderer* b = Cube({2, 0, 5}, stone);
   MeshRenderer* moving = Cube({-2, 0, 5}, stone, false);
   Frame();
-  long rebuilds = render->Statics().Rebuilds();
+  long merges = render->Statics().Merges();
   moving->GetTransform().SetPosition({-3, 0, 5});  // not static: nothing to merge again
   Frame();
-  EXPECT_EQ(render->Statics().Rebuilds(), rebuilds);
+  EXPECT_EQ(render->Statics().Merges(), merges);
   a->GetTransform().SetPosition({0, 1, 5});
   const DrawBatch* moved = FirstMerged(Frame());
-  EXPECT_EQ(render->Statics().Rebuilds(), ++rebuilds);
+  EXPECT_EQ(render->Statics().Merges(), ++merges);
   ASSERT_TRUE(moved);
   EXPECT_NEAR(moved->mesh->GetBounds().Max().y, 1.5f, 1e-4f);
   b->SetEnabled(false);
   EXPECT_EQ(Merged(Frame()).first, 12u);
-  EXPECT_EQ(render->Statics().Rebuilds(), ++rebuilds);
+  EXPECT_EQ(render->Statics().Merges(), ++merges);
   a->SetSharedMaterial(brick);
   const RenderFrame& changed = Frame();
   ASSERT_EQ(Merged(changed).second, 1);
@@ -125,32 +125,47 @@ TEST_F(StaticBatchesTest, AStaticRendererThatMovesGoesOrChangesIsMergedAgain) {
   EXPECT_EQ(Merged(Frame()).second, 0);
 }
 
-TEST_F(StaticBatchesTest, OnlyTheCellsInViewAreDrawnInAFewRangesNearestFirst) {
+TEST_F(StaticBatchesTest, OnlyTheCellsInViewAreDrawnInOneCallNearestFirst) {
   // A street of cubes from behind the camera to far past its far plane.
   for (int z = -40; z < 400; z += 2) {
     for (float x : {-20.0f, 0.0f, 20.0f})
       Cube({x, 0, static_cast<float>(z)}, stone);
   }
   const uint32_t all = 3 * 220 * 12;
+  auto nearestFirst = [&](const RenderFrame& f) {
+    const DrawBatch* b = FirstMerged(f);
+    EXPECT_TRUE(b);
+    if (!b) return;
+    auto depthOf = [&](uint32_t index) {
+      const Vec3& p = b->mesh->Vertices()[f.mergedIndices[index]].position;
+      return Vec3::Dot(p - camera->GetTransform().Position(), camera->GetTransform().Forward());
+    };
+    EXPECT_LT(depthOf(b->firstIndex), depthOf(b->firstIndex + b->indexCount - 1));
+  };
   const RenderFrame& ahead = Frame();
   auto [triangles, draws] = Merged(ahead);
+  EXPECT_EQ(draws, 1);
   EXPECT_GT(triangles, 0u);
   EXPECT_LT(triangles, all / 2);
-  EXPECT_LE(draws, StaticBatches::MAX_RANGES);
-  uint32_t aheadOrder = FirstMerged(ahead)->subMesh;
-  float lastDepth = -1e9f;
-  for (const DrawBatch& b : ahead.batches) {
-    if (!b.merged) continue;
-    EXPECT_GE(b.depth, lastDepth);
-    lastDepth = b.depth;
-  }
-  // Turned round, the camera sees the street's other end through another order of the cells.
+  nearestFirst(ahead);
+  // Turned round, the camera sees the street's other end, again nearest first.
   camera->GetTransform().SetPosition({0, 2, 420});
   camera->GetTransform().SetRotation(Quat::Euler(0, 180, 0));
   const RenderFrame& behind = Frame();
-  ASSERT_GT(Merged(behind).second, 0);
-  EXPECT_NE(FirstMerged(behind)->subMesh, aheadOrder);
   EXPECT_LT(Merged(behind).first, all / 2);
+  nearestFirst(behind);
+}
+
+TEST_F(StaticBatchesTest, FarCellsLeaveOutTrianglesTooSmallToCoverAPixel) {
+  // Pebbles: boxes whose faces are far smaller than the tiny-triangle area.
+  auto pebble = [&](float z) { Cube({0, 0, z}, stone)->GetTransform().SetLocalScale({0.05f, 0.05f, 0.05f}); };
+  pebble(5);
+  pebble(150);
+  const RenderFrame& f = Frame();
+  EXPECT_EQ(Merged(f).first, 12u);  // the near one only
+  const DrawBatch* b = FirstMerged(f);
+  ASSERT_TRUE(b);
+  EXPECT_LT(b->mesh->Vertices()[f.mergedIndices[b->firstIndex]].position.z, 10.0f);
 }
 
 }  // namespace

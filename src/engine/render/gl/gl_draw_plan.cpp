@@ -80,6 +80,7 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
   auto validMesh = [&](const DrawCommand& c) {
     if (c.kind != DrawKind::Mesh || c.index >= frame.batches.size()) return false;
     const DrawBatch& b = frame.batches[c.index];
+    if (b.merged) return b.mesh && b.material && b.indexCount > 0;
     return b.mesh && b.material && b.instanceCount > 0 && b.subMesh < b.mesh->SubMeshCount();
   };
 

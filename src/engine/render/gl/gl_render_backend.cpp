@@ -190,6 +190,8 @@ struct GlRenderBackend::Impl {
   GlRenderTarget screenTarget, shadowTarget, blurTarget, blurA, blurB;
   GLuint instanceBuffer = 0, spriteBuffer = 0, spriteVao = 0, emptyVao = 0;
   size_t instanceCapacity = 0, spriteCapacity = 0;
+  GLuint mergedIndexBuffer = 0;  // the frame's merged static triangles
+  size_t mergedIndexCapacity = 0;
   TexturePtr particleTexture;
   std::vector<SpriteVertex> sprites;
   long frameNumber = 0;
@@ -229,6 +231,8 @@ struct GlRenderBackend::Impl {
   void Blur(const CameraView& view, int x, int y, int w, int h);
   bool PrepareAtlas();
   void BindInstances(uint32_t firstInstance);
+  /// Binds the mesh of a batch with its indices (the frame's, for a merged one).
+  bool BindMesh(const DrawBatch& batch);
 };
 
 bool GlRenderBackend::Impl::Init(std::string* error) {
@@ -257,6 +261,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
 
   glGenBuffers(1, &instanceBuffer);
   glGenBuffers(1, &spriteBuffer);
+  glGenBuffers(1, &mergedIndexBuffer);
   glGenVertexArrays(1, &spriteVao);
   glBindVertexArray(spriteVao);
   glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
@@ -411,6 +416,13 @@ void GlRenderBackend::Impl::FindSun(const RenderFrame& frame) {
   if (!sun.present && sun.ambient.SqrMagnitude() < 1e-6f) sun.ambient = Vec3(1, 1, 1);
 }
 
+bool GlRenderBackend::Impl::BindMesh(const DrawBatch& batch) {
+  if (!meshes.Bind(*batch.mesh, frameNumber)) return false;
+  // A merged mesh has no indices of its own: the frame's pick its triangles in view.
+  if (batch.merged) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer);
+  return true;
+}
+
 void GlRenderBackend::Impl::BindInstances(uint32_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const GLsizei stride = sizeof(GlInstance);
@@ -489,7 +501,7 @@ void GlRenderBackend::Impl::DrawShadowMap(const CameraView& view) {
   Uniform(shadowViewProjection, lightViewProjection);
   for (const GlDrawStep& step : plan.ShadowSteps()) {
     const DrawBatch& batch = *step.batch;
-    if (!meshes.Bind(*batch.mesh, frameNumber)) continue;
+    if (!BindMesh(batch)) continue;
     BindInstances(step.first);
     auto [start, count] = batch.Indices();
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -667,7 +679,7 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   }
   Uniform(p->premultiply, blend.premultiply ? 1.0f : 0.0f);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-  if (!meshes.Bind(*batch.mesh, frameNumber)) return;
+  if (!BindMesh(batch)) return;
   BindInstances(step.first);
   auto [start, count] = batch.Indices();
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -891,6 +903,17 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.Instances().data());
 
+  if (!frame.mergedIndices.empty()) {
+    glBindVertexArray(emptyVao);  // the element buffer binding belongs to the bound vertex array
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer);
+    size_t indexBytes = frame.mergedIndices.size() * sizeof(uint32_t);
+    if (indexBytes > mergedIndexCapacity) {
+      mergedIndexCapacity = std::max(indexBytes, mergedIndexCapacity * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndexCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), frame.mergedIndices.data());
+  }
+
   if (shadowCamera >= 0) DrawShadowMap(frame.cameras[static_cast<size_t>(shadowCamera)]);
 
   BindScreen();
@@ -925,6 +948,7 @@ GlRenderBackend::~GlRenderBackend() {
   if (!impl) return;
   if (impl->instanceBuffer) glDeleteBuffers(1, &impl->instanceBuffer);
   if (impl->spriteBuffer) glDeleteBuffers(1, &impl->spriteBuffer);
+  if (impl->mergedIndexBuffer) glDeleteBuffers(1, &impl->mergedIndexBuffer);
   if (impl->spriteVao) glDeleteVertexArrays(1, &impl->spriteVao);
   if (impl->emptyVao) glDeleteVertexArrays(1, &impl->emptyVao);
 }
@@ -970,6 +994,8 @@ bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& 
   height = h;
   return true;
 }
+
+bool GlRenderBackend::Holds(const Mesh& mesh) const { return impl->meshes.Holds(mesh); }
 
 void GlRenderBackend::Finish() { glFinish(); }
 long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
