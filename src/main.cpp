@@ -11,9 +11,13 @@ int main(int argc, char** argv) {
       {"difficulty", "Difficulty of the run: easy, normal, hard or extreme", {"easy", "normal", "hard", "extreme"}},
       {"map", "Map file of the developer scenes DriveTest and MapPreview, for example DesertMap_01.csv", {}},
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
+      {"language", "Language of the texts: en or ko (the default follows LANG / LC_ALL)", {"en", "ko"}},
+      {"level", "Level the Desert scene's run starts at (as if the run had reached it)", {}, true, 1, 9999},
+      {"autoplay", "The Desert scene plays itself, as a good player would, level after level", {}, false, 0, 0, true},
       {"autoturn",
-       "Developer scenes turn by themselves: DriveTest in every turn zone, TurnTest every 1.5 s",
-       {"on", "off"}},
+       "Developer scenes turn by themselves: DriveTest in every turn zone (the hard car at its ideal distance; "
+       "careless: early or late), TurnTest every 1.5 s",
+       {"on", "off", "careless"}},
   };
   game.checkOptions = [&game](const mr::RunOptions& options) {
     return mr::CheckLaunchOptions(options, game.defaultScene);

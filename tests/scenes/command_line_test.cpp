@@ -29,6 +29,9 @@ TEST(CommandLine, MistakesAreRefusedWithAClearMessage) {
       {"--seed -1", "--seed: must be a whole number of 0 or more, got -1"},
       {"--scene Atlantis", "unknown scene \"Atlantis\"; the scenes are"},
       {"--difficulty insane", "--difficulty"},
+      {"--safe-area 44,0,34", "--safe-area: expected four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, got 44,0,34"},
+      {"--safe-area 44,0,34,-1", "--safe-area: expected four whole numbers"},
+      {"--safe-area 44,0,34,1.5", "--safe-area: expected four whole numbers"},
   };
   for (const Case& c : cases) {
     test::GameRun r = RunGameBinary(std::string("--headless ") + c.args);
@@ -37,6 +40,12 @@ TEST(CommandLine, MistakesAreRefusedWithAClearMessage) {
     EXPECT_NE(r.out.find("Usage:"), std::string::npos) << c.args;
     EXPECT_EQ(r.out.find("summary:"), std::string::npos) << c.args << ": nothing may run";
   }
+}
+
+TEST(CommandLine, ASafeAreaOfFourInsetsIsTaken) {
+  test::GameRun r = RunGameBinary("--headless --seconds 0.5 --safe-area 132,0,102,0");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("summary:"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, HelpListsTheScenesAndTheMaps) {

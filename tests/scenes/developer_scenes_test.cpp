@@ -71,6 +71,20 @@ TEST(DriveTestScene, AWrongAutoTurnValueIsRefusedWithTheUsage) {
   EXPECT_NE(r.out.find("autoturn"), std::string::npos) << r.out;
 }
 
+TEST(DriveTestScene, TheHardCarOnExtremeRatesEveryTurnTooLate) {
+  test::GameRun r = RunGameBinary(
+      "--headless --scene DriveTest --difficulty extreme --map DesertMap_04.csv --seconds 40 --seed 7 --autoturn on" +
+      SaveDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = SummaryOf(r.out);
+  EXPECT_EQ(summary["errors"], "0") << r.out;
+  EXPECT_GE(std::stoi(summary["turns"]), 8) << r.out;
+  EXPECT_EQ(summary["turns_late"], summary["turns"]) << r.out;
+  EXPECT_EQ(summary["turns_perfect"], "0");
+  EXPECT_EQ(summary["turns_normal"], "0");
+  EXPECT_EQ(summary["turns_early"], "0");
+}
+
 TEST(TurnTestScene, RunsWithItsTurnsAndNoErrors) {
   test::GameRun r = RunGameBinary("--headless --scene TurnTest --seconds 6.5 --autoturn on" + SaveDir());
   ASSERT_EQ(r.status, 0) << r.out;

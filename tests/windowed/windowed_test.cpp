@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/text_label.h"
 #include "game/content/scenes/demo_scene.h"
+#include "private_display.h"
 
 namespace mr {
 namespace {
@@ -117,7 +119,7 @@ DemoLayout MeasureDemo(int width, int height) {
 
 TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
   REQUIRE_DISPLAY();
-  Image image = TakeScreenshot("demo", "--at 2 --seed 1");
+  Image image = TakeScreenshot("demo", "--at 2 --seed 1 --scene Demo");
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
 
@@ -164,10 +166,28 @@ TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
   EXPECT_GT(distinct, 150);
 }
 
+TEST(WindowedTest, AWindowedRunThatLoggedErrorsExitsWithOne) {
+  REQUIRE_DISPLAY();
+  // A data folder whose map is damaged: the scene cannot start, in a window as headless.
+  fs::path data = fs::temp_directory_path() / ("mirage-" + std::to_string(::getpid()) + "-bad-data");
+  fs::remove_all(data);
+  fs::copy(MIRAGE_DATA_DIR, data, fs::copy_options::recursive);
+  std::ofstream(data / "DesertMap_01.csv") << "broken\n3,3\n2\n";
+  std::string shot = Shot("errors");
+  for (const std::string& args : {std::string("--seconds 1"), "--screenshot " + shot + " --at 0.5"}) {
+    int status = -1;
+    std::string out = ::mr::Run("--scene DriveTest --data-dir " + data.string() + " " + args, &status);
+    EXPECT_EQ(status, 1) << args << "\n" << out;
+    EXPECT_NE(out.find("errors=1"), std::string::npos) << args << "\n" << out;
+  }
+  fs::remove(shot);
+  fs::remove_all(data);
+}
+
 TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {
   REQUIRE_DISPLAY();
-  Image core = TakeScreenshot("core", "--at 1.5 --seed 4");
-  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles");
+  Image core = TakeScreenshot("core", "--at 1.5 --seed 4 --scene Demo");
+  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles --scene Demo");
   ASSERT_EQ(core.rgba.size(), es.rgba.size());
   ASSERT_FALSE(core.rgba.empty());
   double total = 0;
@@ -270,54 +290,42 @@ TEST_F(LiveWindowTest, FocusChangesOfTheWindowReachTheApplication) {
   EXPECT_TRUE(Application::IsFocused());
 }
 
-/// A virtual display of the test's own (Xvfb picks a free number itself), so that other windows
-/// of a parallel test run can never cover the window that is clicked.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    if (!number.empty()) name = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  PrivateDisplay(const PrivateDisplay&) = delete;
-  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+/// The summary line's pairs, without the wall-clock time.
+std::string SummaryWithoutWallTime(const std::string& out) {
+  size_t at = out.rfind("summary: ");
+  if (at == std::string::npos) return "";
+  std::string line = out.substr(at, out.find('\n', at) - at);
+  size_t wall = line.find(" wall_seconds=");
+  if (wall != std::string::npos) line.erase(wall, line.find(' ', wall + 1) - wall);
+  return line;
+}
 
-  /// ":N", or empty when Xvfb could not start.
-  std::string name;
-
- private:
-  pid_t pid = -1;
-};
+TEST(WindowedTest, ARecordedWindowedRunReplaysHeadlessAndInAWindowToTheSameSummaryLine) {
+  REQUIRE_DISPLAY();
+  // The start-up, the loading screen with its build slices timed by the wall clock, and Main.
+  std::string record = (fs::temp_directory_path() / ("mirage-" + std::to_string(::getpid()) + ".rec")).string();
+  int status = -1;
+  std::string played = mr::Run("--seconds 3 --seed 6 --record " + record, &status);
+  ASSERT_EQ(status, 0) << played;
+  std::string expected = SummaryWithoutWallTime(played);
+  ASSERT_NE(expected.find("scenes=Startup>Loading>Main"), std::string::npos) << played;
+  std::string headless = mr::Run("--headless --seed 6 --input " + record, &status);
+  EXPECT_EQ(status, 0) << headless;
+  EXPECT_EQ(SummaryWithoutWallTime(headless), expected);
+  std::string windowed = mr::Run("--seed 6 --input " + record, &status);
+  EXPECT_EQ(SummaryWithoutWallTime(windowed), expected);
+  fs::remove(record);
+}
 
 TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
       << "xdotool or Xvfb is missing (scripts/deps.sh test)";
   DemoLayout layout = MeasureDemo(1280, 720);
-  PrivateDisplay display;
+  test::PrivateDisplay display;
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
   std::string env = "DISPLAY=" + display.name + " ";
   std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
-                    " --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
+                    " --scene Demo --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
   FILE* game = popen(cmd.c_str(), "r");
   ASSERT_TRUE(game);
   // The game says when its first frame is on the screen and which window is its own: the clicks

@@ -5,11 +5,26 @@
 
 #include "engine/app/run_options.h"
 #include "engine/core/engine.h"
+#include "engine/core/error.h"
 #include "engine/core/text_parse.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/data_folder.h"
 
 namespace mr {
 namespace {
+
+/// "T,R,B,L" in whole pixels, each from 0 to 4096.
+std::optional<SafeAreaInsets> ParseSafeArea(const std::string& text) {
+  std::vector<std::string> parts = TextParse::Split(text, ',');
+  if (parts.size() != 4) return std::nullopt;
+  float values[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    int32_t v = 0;
+    if (!TextParse::TryParseInt(parts[i], v) || v < 0 || v > 4096) return std::nullopt;
+    values[i] = static_cast<float>(v);
+  }
+  return SafeAreaInsets::FromEdges(values);
+}
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string all;
@@ -100,18 +115,38 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
       });
   CLI::Option* shot =
       app.add_option("--screenshot", o.screenshot, "Save the frame shown at --at seconds as a PNG, then exit");
-  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds")
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds (seconds of frames while the game is paused)")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
+  app.add_option("--watchdog", o.watchdog,
+                 "A frame that takes longer than this many seconds of wall time is an error; one that does not "
+                 "end stops the run (for headless runs and tests)")
+      ->check(CLI::Validator(CheckPositiveSeconds, "SECONDS > 0"));
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Keep the UI this many pixels in from the edges, TOP,RIGHT,BOTTOM,LEFT (a notched phone)")
+      ->check([](const std::string& v) -> std::string {
+        return ParseSafeArea(v) ? "" : "expected four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, got " + v;
+      });
   app.add_flag("--stats", o.stats, "Print frames per second, frame time, draw calls and triangles");
   app.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context");
   app.add_flag("--debug", o.debug, "Write diagnostic log lines");
   app.add_flag("--announce-window", o.announceWindow,
                "Print a line with the window's id once its first frame is on the screen (for scripts that drive it)");
+  app.add_option("--input", o.inputFile,
+                 "Feed the run a script of timed input, or replay a recording (\"<seconds> tap NAME\", \"press X Y\", "
+                 "\"release X Y\", \"key NAME\", \"back\"; # comments)");
+  app.add_option("--record", o.recordFile, "Write what the player did to a file that --input replays");
 
   std::vector<std::string> values(game.flags.size());
+  std::vector<char> switches(game.flags.size(), 0);
   for (size_t i = 0; i < game.flags.size(); ++i) {
     const GameFlag& f = game.flags[i];
+    if (f.isSwitch) {
+      app.add_flag_callback(
+          "--" + f.name, [&switches, i] { switches[i] = 1; }, f.help);
+      continue;
+    }
     CLI::Option* opt = app.add_option("--" + f.name, values[i], f.help);
     if (!f.choices.empty()) opt->check(CLI::IsMember(f.choices));
     if (f.integer) opt->check(IntegerIn(f.minValue, f.maxValue));
@@ -137,12 +172,14 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
     return fail(e.what());
   }
   if (!seed.empty()) o.seed = std::stoull(seed);
+  if (!safeArea.empty()) o.safeArea = ParseSafeArea(safeArea);
   if (!size.empty()) {
     char x = 0;
     std::istringstream in(size);
     in >> o.width >> x >> o.height;
   }
   for (size_t i = 0; i < game.flags.size(); ++i) {
+    if (switches[i]) values[i] = "1";
     if (!values[i].empty()) o.gameFlags[game.flags[i].name] = values[i];
   }
   if (!o.scene.empty() && !scenes.empty() && std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
@@ -152,6 +189,16 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
     std::ostringstream m;
     m << "--at " << o.screenshotAt << " is past the end of the run (--seconds " << o.seconds << ")";
     return fail(m.str());
+  }
+  if (!o.inputFile.empty()) {
+    try {
+      o.inputScript = std::make_shared<InputScript>(InputScript::Load(o.inputFile));
+    } catch (const Error& e) {
+      return fail(std::string("--input ") + e.what());
+    }
+  }
+  if (!o.recordFile.empty() && o.recordFile == o.inputFile) {
+    return fail("--record " + o.recordFile + " would overwrite the --input file it replays");
   }
   UseDataFolder(o);
   if (game.checkOptions) {

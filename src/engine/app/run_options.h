@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/device.h"
+
 namespace mr {
 
 class Engine;
+class InputScript;
 
 /// A flag that the game adds to the command line (for example --difficulty).
 struct GameFlag {
@@ -20,6 +24,8 @@ struct GameFlag {
   bool integer = false;              // value must be an integer in [minValue, maxValue]
   int minValue = 0;
   int maxValue = 0;
+  /// A switch without a value (--autoplay): given, it reads "1".
+  bool isSwitch = false;
 };
 
 struct RunOptions {
@@ -39,6 +45,15 @@ struct RunOptions {
   bool debug = false;
   /// Print "window: shown <id>" once the first frame is on the screen.
   bool announceWindow = false;
+  /// --input: the script read from the file (read and checked by the command line).
+  std::string inputFile;
+  std::shared_ptr<const InputScript> inputScript;
+  /// --record: where to write what the player did.
+  std::string recordFile;
+  /// Wall seconds a frame may take before the watchdog calls it an error; 0 for no watchdog.
+  double watchdog = 0;
+  /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
+  std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;
 };
 

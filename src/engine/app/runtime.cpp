@@ -10,44 +10,28 @@
 
 #include "engine/app/engine_systems.h"
 #include "engine/app/frame_stats.h"
+#include "engine/app/input_replay.h"
+#include "engine/app/run_setup.h"
 #include "engine/app/sdl_window.h"
+#include "engine/app/watchdog.h"
 #include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
-#include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
-#include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
-
-std::string ResolveSaveDir(const std::string& flag) {
-  if (!flag.empty()) return flag;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mirage-run";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mirage-run";
-  return "mirage-run-save";
-}
-
-std::string SummaryLine(const Engine& engine, double wallSeconds) {
-  std::string line = "summary: frames=" + std::to_string(engine.FrameCount()) +
-                     " game_seconds=" + Format::F(engine.GameTime(), 2) + " wall_seconds=" + Format::F(wallSeconds, 3) +
-                     " errors=" + std::to_string(Log::ErrorCount());
-  for (const auto& [key, value] : engine.SummaryValues())
-    line += " " + key + "=" + value;
-  return line;
-}
 
 namespace {
 
@@ -59,13 +43,52 @@ const RenderStats& LastRenderStats(Engine& engine) {
   return render ? render->LastFrameStats() : none;
 }
 
-int RunHeadless(Engine& engine, const RunOptions& options, FrameStats& stats) {
+/// What feeds a run besides the window: a script or recording, and the recorder.
+struct RunInput {
+  ScriptedInput* script = nullptr;
+  InputRecorder* recorder = nullptr;
+  /// Events from the window since the last frame (applied before it).
+  std::vector<InputScriptEvent> pending;
+
+  /// Applies what belongs to the coming frame and returns its length.
+  float BeginFrame(Engine& engine, float dt) {
+    std::vector<InputScriptEvent> applied;
+    for (const InputScriptEvent& e : pending) {
+      if (ApplyInputEvent(engine, e)) applied.push_back(e);
+    }
+    pending.clear();
+    if (script) dt = script->BeginFrame(engine, dt, &applied);
+    if (recorder) recorder->BeginFrame(engine, dt, applied);
+    return dt;
+  }
+  void EndFrame(Engine& engine) {
+    if (recorder) recorder->EndFrame(engine);
+  }
+  bool Replaying() const { return script && script->DrivesFrames(); }
+};
+
+// Runs a frame with what the input feeds it, under the watchdog when there is one.
+void WatchedFrame(Engine& engine, Watchdog* watchdog, RunInput& input, float dt) {
+  if (watchdog) watchdog->FrameStarted(engine.FrameCount() + 1, engine.ActiveScene().Name());
+  dt = input.BeginFrame(engine, dt);
+  engine.RunFrame(dt);
+  input.EndFrame(engine);
+  if (watchdog) watchdog->FrameEnded();
+}
+
+int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, FrameStats& stats, Watchdog* watchdog) {
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
-  // Frames are counted in unscaled time, so a paused game (time scale 0) still ends.
+  // Frames are counted in unscaled time, so a paused game (time scale 0) still ends; a
+  // recording runs its own frames (or up to --seconds of them).
   long frames = static_cast<long>(seconds * 60.0 + 0.5);
-  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) {
+  for (long i = 0; !engine.QuitRequested(); ++i) {
+    if (input.Replaying()) {
+      if (input.script->FramesDone() || (options.seconds > 0 && engine.UnscaledTime() >= options.seconds)) break;
+    } else if (i >= frames) {
+      break;
+    }
     double start = WallSeconds();
-    engine.RunFrame(FIXED_FRAME);
+    WatchedFrame(engine, watchdog, input, FIXED_FRAME);
     double now = WallSeconds();
     stats.AddFrame(now, now - start);
   }
@@ -92,16 +115,19 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
-int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, FrameStats& stats) {
+int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, RunInput& input,
+                FrameStats& stats, Watchdog* watchdog) {
   bool running = true, minimised = false;
-  WindowEvents events = ConnectWindowEvents(engine, running, minimised);
-  if (fixedClock) {
-    // A screenshot run is reproducible: a mouse or key that happens to reach its window is ignored.
+  WindowEvents events = ConnectWindowEvents(engine, running, minimised, &input.pending);
+  if (fixedClock || input.Replaying()) {
+    // A screenshot run or a replay is reproducible: a mouse or key that happens to reach its
+    // window is ignored.
     events.pointerDown = nullptr;
     events.pointerUp = nullptr;
     events.pointerMove = nullptr;
     events.key = nullptr;
     events.back = nullptr;
+    events.focus = nullptr;
   }
   Device::SetScreenSize(window.Width(), window.Height());
   // Without vsync (or with a driver that ignores it) the loop sleeps to the display's rate.
@@ -116,11 +142,15 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     }
     double frameStart = WallSeconds();
     window.PumpEvents(events);
+    if (input.Replaying() && input.script->FramesDone()) break;
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
     bool first = engine.FrameCount() == 0;
-    engine.RunFrame(dt);
-    if (!options.screenshot.empty() && engine.GameTime() + 1e-4 >= options.screenshotAt) {
+    WatchedFrame(engine, watchdog, input, dt);
+    // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
+    // of frames count too.
+    bool due = engine.GameTime() + 1e-4 >= options.screenshotAt || engine.UnscaledTime() + 1e-4 >= options.screenshotAt;
+    if (!options.screenshot.empty() && due) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
     if (first) {
@@ -173,10 +203,8 @@ std::unique_ptr<AudioBackend> ChooseAudio(bool windowed) {
 
 int RunGame(const RunOptions& options, const GameDefinition& game) {
   double wallStart = WallSeconds();
-  Log::SetDebugEnabled(options.debug);
   UseDataFolder(options);
-  for (const auto& [name, value] : options.gameFlags)
-    LaunchOptions::Set(name, value);
+  uint64_t seed = ApplyRunOptions(options);
 
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   bool headless = options.headless || !hasDisplay;
@@ -210,9 +238,7 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   bool fixedClock = headless || wantScreenshot;
   Application::SetHeadless(headless);
   Device::SetScreenSize(options.width, options.height);
-
-  uint64_t seed = options.seed ? *options.seed : 1;
-  Random::Seed(seed);
+  if (window.IsOpen()) Device::SetScreenSize(window.Width(), window.Height());
 
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
@@ -230,24 +256,57 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   }
 
   EngineOptions engineOptions;
-  engineOptions.fixedClock = fixedClock;
+  // Every run's clock follows the frame times it is given, so a windowed run, whose frames last
+  // what they last, comes out the same again when its frame times are replayed.
+  engineOptions.fixedClock = true;
+  // A scene built in the background gets a few milliseconds of each real frame; with a fixed
+  // clock (and in a replay, which gives each frame its recorded share) the share is fixed.
+  if (!fixedClock) engineOptions.sceneBuildSliceSeconds = 0.006f;
   Engine engine(engineOptions);
   // Sound follows game time exactly in headless and screenshot runs: the null backend.
   InstallEngineSystems(engine, std::move(renderBackend), ChooseAudio(window.IsOpen() && !fixedClock));
-  game.registerScenes(engine);
-  std::string scene = options.scene.empty() ? game.defaultScene : options.scene;
-  if (!engine.HasScene(scene)) {
-    std::string names;
-    for (const std::string& n : engine.SceneNames())
-      names += (names.empty() ? "" : ", ") + n;
-    std::cerr << "mirage-run: unknown scene \"" << scene << "\"; scenes: " << names << "\n";
-    return 2;
+  std::string scene;
+  if (!FindFirstScene(engine, options, game, &scene)) return 2;
+  std::unique_ptr<ScriptedInput> script;
+  if (options.inputScript) script = std::make_unique<ScriptedInput>(*options.inputScript);
+  InputRecorder recorder;
+  RunInput input;
+  input.script = script.get();
+  if (!options.recordFile.empty()) {
+    bool withFrames = !fixedClock || input.Replaying();
+    std::string header = "# mirage-run recording: replay it with --input " + options.recordFile + " --seed " +
+                         std::to_string(seed) + (options.scene.empty() ? "" : " --scene " + options.scene);
+    for (const auto& [name, value] : options.gameFlags) {
+      bool isSwitch = std::any_of(game.flags.begin(), game.flags.end(),
+                                  [&name = name](const GameFlag& f) { return f.name == name && f.isSwitch; });
+      header += " --" + name + (isSwitch ? "" : " " + value);
+    }
+    header += withFrames ? "\n# a windowed run: every frame with its real seconds" : "";
+    std::string error;
+    if (!recorder.Open(options.recordFile, header, withFrames, &error)) {
+      std::cerr << "mirage-run: " << error << "\n";
+      return 2;
+    }
+    input.recorder = &recorder;
+    InputScriptEvent screen;
+    screen.kind = InputScriptEvent::Kind::Screen;
+    screen.x = static_cast<float>(Device::ScreenWidth());
+    screen.y = static_cast<float>(Device::ScreenHeight());
+    input.pending.push_back(screen);
   }
+  // The game sees the run it replays: a windowed one, on the screen the recorded run had.
+  if (script && script->DrivesFrames()) Application::SetHeadless(false);
+  if (int w = 0, h = 0; script && script->InitialScreen(w, h)) Device::SetScreenSize(w, h);
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
+  std::unique_ptr<Watchdog> watchdog = options.watchdog > 0 ? std::make_unique<Watchdog>(options.watchdog) : nullptr;
+  if (watchdog) watchdog->FrameStarted(0, scene);
   engine.LoadScene(scene);
+  if (watchdog) watchdog->FrameEnded();
   FrameStats stats;
-  int status =
-      window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, stats) : RunHeadless(engine, options, stats);
+  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, input, stats, watchdog.get())
+                               : RunHeadless(engine, options, input, stats, watchdog.get());
+  watchdog.reset();
+  recorder.Close();
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";
   std::cout << SummaryLine(engine, WallSeconds() - wallStart) << std::endl;

@@ -242,6 +242,10 @@ void SdlWindow::PushClick(float x, float y) {
   SDL_PushEvent(&e);
 }
 
+void SdlWindow::SetSize(int width, int height) {
+  if (window) SDL_SetWindowSize(Win(window), width, height);
+}
+
 void SdlWindow::PushFocus(bool focused) {
   if (!window) return;
   SDL_Event e{};

@@ -8,25 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/key.h"
+#include "engine/app/window_events.h"
 
 namespace mr {
-
-/// What the event pump reports. Pointer positions are in drawable pixels with the origin at the
-/// bottom-left, as the engine's screen points; a touch arrives as the primary pointer (button 1).
-struct WindowEvents {
-  std::function<void(int button, float x, float y)> pointerDown;
-  std::function<void(int button, float x, float y)> pointerUp;
-  std::function<void(float x, float y)> pointerMove;
-  /// Keys the game knows (others arrive as Key::Unknown and are best ignored).
-  std::function<void(Key key, bool down, bool repeat)> key;
-  /// The phone's back button.
-  std::function<void()> back;
-  std::function<void(bool focused)> focus;
-  std::function<void(bool minimised)> minimise;
-  std::function<void(int width, int height)> resize;
-  std::function<void()> quit;
-};
 
 class SdlWindow {
  public:
@@ -70,6 +54,9 @@ class SdlWindow {
   void PushClick(float x, float y);
   /// Queues a focus change of the window as the desktop would send it (tests).
   void PushFocus(bool focused);
+  /// Asks the desktop for a new window size (in screen points); the resize arrives through the
+  /// event pump as any user's resize does.
+  void SetSize(int width, int height);
 
  private:
   void* window = nullptr;                                        // SDL_Window*

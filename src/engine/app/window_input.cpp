@@ -1,44 +1,65 @@
 #include "engine/app/window_input.h"
 
-#include "engine/audio/audio_system.h"
+#include "engine/app/input_replay.h"
 #include "engine/core/engine.h"
-#include "engine/input/input_system.h"
-#include "engine/platform/application.h"
-#include "engine/platform/device.h"
 
 namespace mr {
 
-WindowEvents ConnectWindowEvents(Engine& engine, bool& running, bool& minimised) {
+WindowEvents ConnectWindowEvents(Engine& engine, bool& running, bool& minimised,
+                                 std::vector<InputScriptEvent>* pending) {
+  using Kind = InputScriptEvent::Kind;
+  auto give = [&engine, pending](InputScriptEvent e) {
+    if (!pending) {
+      ApplyInputEvent(engine, e);
+      return;
+    }
+    // Only where the pointer ends up in a frame matters.
+    if (e.kind == Kind::Move && !pending->empty() && pending->back().kind == Kind::Move) {
+      pending->back() = e;
+      return;
+    }
+    pending->push_back(e);
+  };
+  auto pointer = [](Kind kind, float x, float y) {
+    InputScriptEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+  };
+  auto flag = [](Kind kind, bool on) {
+    InputScriptEvent e;
+    e.kind = kind;
+    e.value = on ? 1 : 0;
+    return e;
+  };
   WindowEvents events;
   events.quit = [&running] { running = false; };
-  events.pointerDown = [&engine](int button, float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>(); input && button == 1) input->InjectPointerDown(x, y);
+  events.pointerDown = [=](int button, float x, float y) {
+    if (button == 1) give(pointer(Kind::Press, x, y));
   };
-  events.pointerUp = [&engine](int button, float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>(); input && button == 1) input->InjectPointerUp(x, y);
+  events.pointerUp = [=](int button, float x, float y) {
+    if (button == 1) give(pointer(Kind::Release, x, y));
   };
-  events.pointerMove = [&engine](float x, float y) {
-    if (InputSystem* input = engine.GetSystem<InputSystem>()) input->InjectPointerMove(x, y);
+  events.pointerMove = [=](float x, float y) { give(pointer(Kind::Move, x, y)); };
+  events.key = [=](Key key, bool down, bool repeat) {
+    if (key == Key::Unknown || repeat) return;
+    InputScriptEvent e;
+    e.kind = down ? Kind::KeyDown : Kind::KeyUp;
+    e.key = key;
+    give(e);
   };
-  events.key = [&engine](Key key, bool down, bool repeat) {
-    InputSystem* input = engine.GetSystem<InputSystem>();
-    if (!input || key == Key::Unknown || repeat) return;
-    if (down) {
-      input->InjectKeyDown(key);
-    } else {
-      input->InjectKeyUp(key);
-    }
+  events.back = [=] {
+    InputScriptEvent e;
+    e.kind = Kind::Back;
+    give(e);
   };
-  events.back = [&engine] {
-    if (InputSystem* input = engine.GetSystem<InputSystem>()) input->InjectBack();
-  };
-  events.focus = [](bool focused) { Application::SetFocused(focused); };
-  events.minimise = [&engine, &minimised](bool value) {
+  events.focus = [=](bool focused) { give(flag(Kind::Focus, focused)); };
+  events.minimise = [=, &minimised](bool value) {
     minimised = value;
-    Application::SetPaused(value);
-    if (AudioSystem* audio = engine.GetSystem<AudioSystem>()) audio->SetPaused(value);
+    give(flag(Kind::Pause, value));
   };
-  events.resize = [](int w, int h) { Device::SetScreenSize(w, h); };
+  events.resize = [=](int w, int h) { give(pointer(Kind::Screen, static_cast<float>(w), static_cast<float>(h))); };
   return events;
 }
 

@@ -3,14 +3,20 @@
 // windowed runtime connects its window with it; windowed tests connect theirs the same way.
 #pragma once
 
-#include "engine/app/sdl_window.h"
+#include <vector>
+
+#include "engine/app/window_events.h"
+#include "engine/input/input_script.h"
 
 namespace mr {
 
 class Engine;
 
 /// The handlers for one engine; `running` turns false when the window is closed and
-/// `minimised` follows the window.
-WindowEvents ConnectWindowEvents(Engine& engine, bool& running, bool& minimised);
+/// `minimised` follows the window. With `pending`, what the player does is collected there (as
+/// the events a recording writes, pointer moves merged per frame) for the runtime to apply
+/// before the next frame; without, it reaches the engine at once.
+WindowEvents ConnectWindowEvents(Engine& engine, bool& running, bool& minimised,
+                                 std::vector<InputScriptEvent>* pending = nullptr);
 
 }  // namespace mr

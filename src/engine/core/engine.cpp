@@ -46,6 +46,12 @@ float Engine::RealTimeSinceStartup() const {
   return static_cast<float>(WallSeconds() - wallStart);
 }
 
+float Engine::GameTimeAfter(float unscaledDelta) const {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  float delta = std::min(unscaledDelta, options.maximumDeltaTime) * timeScale;
+  return static_cast<float>(gameTime + delta);
+}
+
 // Lifecycle ------------------------------------------------------------------------------
 
 GameObject* Engine::NewObject(std::string name, Transform* parent) {
@@ -251,6 +257,12 @@ void Engine::DestroyNow(GameObject* object) {
     if (c->isBehaviour) routines.StopAll(static_cast<Behaviour*>(c));
     if (c->awoken) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
   }
+  // An object made and destroyed while its scene is still being built (a measuring probe, say)
+  // is awaiting activation: it leaves the lists of objects whose activation is held back.
+  if (object->awaitingActivation) {
+    std::erase(stagedHeld, object);
+    std::erase(heldObjects, object);
+  }
   Scene* scene = object->scene;
   object->transform.Detach();
   scene->objects[object->sceneIndex].reset();
@@ -319,20 +331,57 @@ void Engine::UnloadScene(Scene& scene) {
   ProcessEndOfFrame();
 }
 
-std::unique_ptr<Scene> Engine::BuildScene(const std::string& name, std::vector<GameObject*>& held) {
-  auto scene = std::make_unique<Scene>(name);
+void Engine::InSceneBuild(Scene& scene, std::vector<GameObject*>& held, const std::function<void()>& fn) {
   Scene* savedCreation = creationScene;
   int savedDepth = heldBuildDepth;
   std::vector<GameObject*> outer;
   outer.swap(heldObjects);
-  creationScene = scene.get();
+  heldObjects.swap(held);
+  creationScene = &scene;
   heldBuildDepth = 1;
-  Guarded("scene builder", nullptr, [&] { sceneBuilders[name](*scene); });
+  fn();
   creationScene = savedCreation;
   heldBuildDepth = savedDepth;
   held.swap(heldObjects);
   heldObjects.swap(outer);
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(const std::string& name, std::vector<GameObject*>& held) {
+  auto scene = std::make_unique<Scene>(name);
+  InSceneBuild(*scene, held, [&] { Guarded("scene builder", nullptr, [&] { sceneBuilders[name](*scene); }); });
   return scene;
+}
+
+void Engine::RunBuildStep(Scene& scene, std::vector<GameObject*>& held) {
+  Scene::BuildStep step = scene.TakeBuildStep();
+  InSceneBuild(scene, held, [&] { Guarded("scene build step", nullptr, [&] { step.work(); }); });
+  scene.FinishBuildStep(step);
+}
+
+void Engine::RunBuildSlice(int forcedSteps) {
+  Scene& scene = *stagedScene;
+  int steps = 0;
+  if (forcedSteps >= 0) {
+    for (; steps < forcedSteps && !scene.BuildFinished(); ++steps)
+      RunBuildStep(scene, stagedHeld);
+  } else if (options.sceneBuildSliceSeconds > 0) {
+    double start = WallSeconds();
+    do {
+      RunBuildStep(scene, stagedHeld);
+      ++steps;
+    } while (!scene.BuildFinished() && WallSeconds() - start < options.sceneBuildSliceSeconds);
+  } else {
+    float until = scene.BuildProgress() + options.sceneBuildSliceShare;
+    while (!scene.BuildFinished() && (steps == 0 || scene.BuildProgress() < until)) {
+      RunBuildStep(scene, stagedHeld);
+      ++steps;
+    }
+  }
+  lastSliceSteps = steps;
+  if (Log::DebugEnabled()) {
+    Log::Debug("building " + scene.Name() + ": " + std::to_string(steps) + " steps, " +
+               std::to_string(static_cast<int>(scene.BuildProgress() * 100)) + "% done");
+  }
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -345,6 +394,8 @@ void Engine::LoadScene(const std::string& name) {
   stagedScene.reset();
   std::vector<GameObject*> held;
   std::unique_ptr<Scene> scene = BuildScene(name, held);
+  while (!scene->BuildFinished())
+    RunBuildStep(*scene, held);
   SwitchToScene(std::move(scene), held);
 }
 
@@ -361,6 +412,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
 void Engine::SwitchToScene(std::unique_ptr<Scene> scene, std::vector<GameObject*>& held) {
   UnloadScene(*activeScene);
   activeScene = std::move(scene);
+  sceneHistory.push_back(activeScene->Name());
   for (const auto& system : systems)
     system->SceneChanged();
   // Awake and OnEnable for the new scene's objects, now that every one of them exists.
@@ -421,6 +473,9 @@ void Engine::RunFrame(float unscaledDelta) {
   inFrame = false;
 
   // Scene changes happen between frames.
+  lastSliceSteps = 0;
+  int forced = forcedSliceSteps;
+  forcedSliceSteps = -1;  // a replayed slice belongs to this frame only
   if (!pendingLoad.empty()) {
     std::string name;
     name.swap(pendingLoad);
@@ -428,9 +483,12 @@ void Engine::RunFrame(float unscaledDelta) {
   } else if (pendingAsync) {
     if (!stagedScene) {
       stagedScene = BuildScene(pendingAsync->sceneName, stagedHeld);
-      pendingAsync->progress = 0.9f;
+    } else if (!stagedScene->BuildFinished()) {
+      RunBuildSlice(forced);
     }
-    if (pendingAsync->allowSceneActivation) {
+    // The engine holds a built scene back at 0.9 until its activation is allowed.
+    pendingAsync->progress = 0.9f * stagedScene->BuildProgress();
+    if (stagedScene->BuildFinished() && pendingAsync->allowSceneActivation) {
       std::shared_ptr<AsyncOperation> op = pendingAsync;
       pendingAsync.reset();
       SwitchToScene(std::move(stagedScene), stagedHeld);

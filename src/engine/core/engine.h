@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback_watch.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -35,6 +36,12 @@ struct EngineOptions {
   /// Real time follows the frame times given to RunFrame (headless, reproducible) instead of
   /// the wall clock.
   bool fixedClock = true;
+  /// How much of a scene built in the background is built per frame: as many steps as fit in
+  /// this many wall-clock seconds (at least one) ...
+  float sceneBuildSliceSeconds = 0;
+  /// ... or, with 0 seconds, steps until this share of the whole build is done: the same
+  /// frames on every machine, as reproducible runs need.
+  float sceneBuildSliceShare = 0.05f;
 };
 
 /// A service the engine calls at fixed moments of each frame.
@@ -90,9 +97,19 @@ class Engine {
   std::vector<std::string> SceneNames() const;
   /// Replaces the active scene. Inside a frame the switch happens at the end of the frame.
   void LoadScene(const std::string& name);
-  /// Builds the scene in the background (at the end of this frame) and switches to it once
-  /// activation is allowed. Throws for an unknown name.
+  /// Builds the scene in the background and switches to it once activation is allowed: its
+  /// builder runs at the end of this frame, its build steps a slice at the end of each frame
+  /// after (see EngineOptions); the operation's progress follows the steps' weights. Throws
+  /// for an unknown name.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  /// The scene whose builder or build step runs now, or nullptr.
+  Scene* SceneBeingBuilt() const { return creationScene; }
+  /// The next background slice runs exactly this many build steps (a replay of a recorded run).
+  void SetNextBuildSlice(int steps) { forcedSliceSteps = steps; }
+  /// Build steps the last frame ran for a background load (0 when none).
+  int LastBuildSliceSteps() const { return lastSliceSteps; }
+  /// Names of the scenes that became active, in order.
+  const std::vector<std::string>& SceneHistory() const { return sceneHistory; }
   Scene& ActiveScene() { return *activeScene; }
   Scene& PersistentScene() { return *persistentScene; }
   /// Calls visit for every object of the active and persistent scenes, in creation order.
@@ -107,6 +124,8 @@ class Engine {
   float TimeScale() const { return timeScale; }
   void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
   float RealTimeSinceStartup() const;
+  /// The game time the next frame will have if it lasts unscaledDelta real seconds.
+  float GameTimeAfter(float unscaledDelta) const;
   /// Unscaled seconds since start-up, as of the start of this frame.
   float UnscaledTime() const { return static_cast<float>(unscaledTime); }
   long FrameCount() const { return frameCount; }
@@ -131,6 +150,7 @@ class Engine {
   void Guard(const char* what, const Component* component, const std::function<void()>& fn);
   template <class F>
   void Guarded(const char* what, const Component* component, F&& fn) {
+    CallbackWatch::Scope running(what, component);
     try {
       fn();
     } catch (const std::exception& e) {
@@ -168,6 +188,11 @@ class Engine {
   void DestroyNow(GameObject* object);
   void UnloadScene(Scene& scene);
   std::unique_ptr<Scene> BuildScene(const std::string& name, std::vector<GameObject*>& held);
+  /// Runs fn with new objects going into scene, their lifecycle calls held back in held.
+  void InSceneBuild(Scene& scene, std::vector<GameObject*>& held, const std::function<void()>& fn);
+  void RunBuildStep(Scene& scene, std::vector<GameObject*>& held);
+  /// One frame's share of the background build; forcedSteps >= 0 runs exactly that many.
+  void RunBuildSlice(int forcedSteps);
   void SwitchToScene(std::unique_ptr<Scene> scene, std::vector<GameObject*>& held);
   void BroadcastToBehaviours(const std::function<void(Behaviour&)>& call, const char* what);
   void ReportCallbackError(const char* what, const Component* component, const char* message);
@@ -186,6 +211,9 @@ class Engine {
   std::vector<GameObject*> stagedHeld;  // its objects, awaiting their lifecycle calls
   std::shared_ptr<AsyncOperation> pendingAsync;
   std::string pendingLoad;
+  int forcedSliceSteps = -1;
+  int lastSliceSteps = 0;
+  std::vector<std::string> sceneHistory;
   Scene* creationScene = nullptr;  // where new objects go while a scene is being built
   int heldBuildDepth = 0;
   std::vector<GameObject*> heldObjects;  // created during a held build, awaiting activation

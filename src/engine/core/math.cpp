@@ -72,6 +72,33 @@ Quat Quat::Slerp(const Quat& a, const Quat& bIn, float t) {
   return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Quat Quat::Lerp(const Quat& a, const Quat& bIn, float t) {
+  t = Clamp01(t);
+  Quat b = Dot(a, bIn) < 0 ? Quat{-bIn.x, -bIn.y, -bIn.z, -bIn.w} : bIn;
+  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.Normalized();
+}
+
+Vec3 Vec3::Slerp(const Vec3& a, const Vec3& b, float t) {
+  t = Clamp01(t);
+  float la = a.Magnitude(), lb = b.Magnitude();
+  if (la < 1e-6f || lb < 1e-6f) return Lerp(a, b, t);
+  Vec3 da = a / la, db = b / lb;
+  float d = Clamp(Dot(da, db), -1.0f, 1.0f);
+  float theta = std::acos(d);
+  Vec3 direction;
+  if (theta < 1e-4f) {
+    direction = Lerp(da, db, t).Normalized();
+  } else if (theta > 3.14159f) {
+    // Opposite directions: turn about any axis at right angles to them.
+    Vec3 axis = Cross(da, std::fabs(da.x) < 0.9f ? Vec3::Right() : Vec3::Up()).Normalized();
+    direction = Quat::AngleAxis(t * 180.0f, axis) * da;
+  } else {
+    float s = std::sin(theta);
+    direction = da * (std::sin((1 - t) * theta) / s) + db * (std::sin(t * theta) / s);
+  }
+  return direction * (la + (lb - la) * t);
+}
+
 Quat Quat::LookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   Vec3 f = forwardIn.Normalized();
   if (f.SqrMagnitude() < 1e-12f) return Identity();
@@ -168,7 +195,8 @@ Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
   // Left-handed view space (+z forward) into OpenGL clip space.
   float t = 1.0f / std::tan(fovYDeg * DEG_TO_RAD * 0.5f);
   Mat4 r;
-  for (float& v : r.m) v = 0;
+  for (float& v : r.m)
+    v = 0;
   r.m[0] = t / aspect;
   r.m[5] = t;
   r.m[10] = (f + n) / (f - n);
@@ -191,7 +219,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
   for (int c = 0; c < 4; ++c) {
     for (int row = 0; row < 4; ++row) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * o.m[c * 4 + k];
+      for (int k = 0; k < 4; ++k)
+        sum += m[k * 4 + row] * o.m[c * 4 + k];
       r.m[c * 4 + row] = sum;
     }
   }
@@ -255,26 +284,27 @@ Mat4 Mat4::Inverse() const {
            a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
   inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
             a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-  inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
-           a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+  inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] -
+           a[13] * a[3] * a[6];
   inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
            a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
   inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
             a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
   inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
             a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-  inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
-           a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-  inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
-           a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-  inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
-            a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-  inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-            a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+  inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] +
+           a[9] * a[3] * a[6];
+  inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] -
+           a[8] * a[3] * a[6];
+  inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] +
+            a[8] * a[3] * a[5];
+  inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+            a[8] * a[2] * a[5];
   float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
   if (std::fabs(det) < 1e-30f) return Identity();
   Mat4 r;
-  for (int k = 0; k < 16; ++k) r.m[k] = inv[k] / det;
+  for (int k = 0; k < 16; ++k)
+    r.m[k] = inv[k] / det;
   return r;
 }
 

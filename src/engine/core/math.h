@@ -22,9 +22,24 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(const Vec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(const Vec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vec3& operator+=(const Vec3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(const Vec3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
 
   /// Equal when the squared length of the difference is below 1e-10.
   bool operator==(const Vec3& o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
@@ -53,6 +68,9 @@ struct Vec3 {
   }
   static float Distance(const Vec3& a, const Vec3& b) { return (a - b).Magnitude(); }
   static constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+  /// Spherical interpolation of two vectors from the origin: the direction along the great
+  /// circle, the length linearly; t clamped to [0, 1].
+  static Vec3 Slerp(const Vec3& a, const Vec3& b, float t);
   static constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   /// Unsigned angle between two vectors in degrees, 0 to 180.
   static float Angle(const Vec3& a, const Vec3& b);
@@ -78,6 +96,8 @@ struct Quat {
   /// Rotation that turns +z towards forward with +y as close to up as possible.
   static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
   static Quat Slerp(const Quat& a, const Quat& b, float t);
+  /// Normalised linear interpolation (the shorter way); t clamped to [0, 1].
+  static Quat Lerp(const Quat& a, const Quat& b, float t);
   static float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   /// Angle in degrees between two rotations.
   static float Angle(const Quat& a, const Quat& b);

@@ -2,16 +2,16 @@
 // behaviour. Inside a routine, co_await NextFrame{}, WaitSeconds{s} (game time),
 // WaitRealSeconds{s}, WaitUntil{predicate} or another Routine (which then runs as a child).
 // Stopping the routine, or destroying or deactivating its owner, ends it; its locals are
-// destroyed at once. This is the only header that includes <coroutine>.
+// destroyed at once. The coroutine types come from engine/core/coroutine.h.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/object.h"
 
 namespace mr {
@@ -34,13 +34,13 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     std::exception_ptr error;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coroutine_handle<promise_type>::from_promise(*this)); }
+    suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& o) noexcept : handle(o.handle) { o.handle = {}; }

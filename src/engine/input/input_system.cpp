@@ -71,9 +71,16 @@ void InputSystem::InjectTap(float x, float y) {
 }
 
 bool InputSystem::InjectTapOn(GameObject* object) {
-  if (!object || !object->ActiveInHierarchy()) return false;
+  std::optional<Vec3> point = TapPointOf(object);
+  if (!point) return false;
+  InjectTap(point->x, point->y);
+  return true;
+}
+
+std::optional<Vec3> InputSystem::TapPointOf(GameObject* object) const {
+  if (!object || !object->ActiveInHierarchy()) return std::nullopt;
   BoxCollider* collider = object->GetComponent<BoxCollider>();
-  if (!collider || !Tappable(collider)) return false;
+  if (!collider || !Tappable(collider)) return std::nullopt;
   std::vector<Camera*> cameras = Camera::AllCameras();
   for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
     Camera* camera = *it;
@@ -81,10 +88,9 @@ bool InputSystem::InjectTapOn(GameObject* object) {
     Vec3 screen = camera->WorldToScreenPoint(collider->WorldCenter());
     if (screen.z < camera->NearClipPlane() || screen.z > camera->FarClipPlane()) continue;
     if (!camera->PixelRect().Contains(screen.x, screen.y)) continue;
-    InjectTap(screen.x, screen.y);
-    return true;
+    return screen;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool InputSystem::InjectTapOn(const std::string& objectName) {
@@ -107,6 +113,8 @@ void InputSystem::InjectKeyPress(Key key) {
 
 void InputSystem::InjectBack() { Queue({EventKind::Back, 0, 0, Key::Unknown, 0}); }
 
+GameObject* InputSystem::PressedObject() const { return pointerHeld ? pressedObject.Get() : nullptr; }
+
 bool InputSystem::KeyHeld(Key key) const {
   auto i = static_cast<size_t>(key);
   return i < KEY_COUNT && held[i];
@@ -128,9 +136,11 @@ void InputSystem::BeforeUpdate() {
   down.fill(false);
   up.fill(false);
   std::vector<InputEvent> now, later;
-  for (const InputEvent& e : queue) (e.frame <= frameCounter ? now : later).push_back(e);
+  for (const InputEvent& e : queue)
+    (e.frame <= frameCounter ? now : later).push_back(e);
   queue.swap(later);
-  for (const InputEvent& e : now) Deliver(e);
+  for (const InputEvent& e : now)
+    Deliver(e);
 }
 
 void InputSystem::SceneChanged() { pressedObject.Reset(); }
@@ -179,7 +189,8 @@ void InputSystem::Deliver(const InputEvent& e) {
 void InputSystem::DeliverTap(GameObject* object) {
   ++taps;
   std::vector<Ref<Behaviour>> targets;
-  for (Behaviour* b : object->GetComponents<Behaviour>()) targets.emplace_back(b);
+  for (Behaviour* b : object->GetComponents<Behaviour>())
+    targets.emplace_back(b);
   Engine* engine = Engine::CurrentOrNull();
   for (auto& ref : targets) {
     Behaviour* b = ref.Get();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class InputSystem : public EngineSystem {
   bool InjectTapOn(GameObject* object);
   /// The same for the first active object with this name.
   bool InjectTapOn(const std::string& objectName);
+  /// The screen point InjectTapOn would tap for the object, or nothing when it cannot be
+  /// tapped (scripted runs tap there through the real pointer, the browser test with a finger).
+  std::optional<Vec3> TapPointOf(GameObject* object) const;
   void InjectKeyDown(Key key);
   void InjectKeyUp(Key key);
   /// Down in the next frame, up in the frame after.
@@ -73,6 +77,8 @@ class InputSystem : public EngineSystem {
   bool KeyUp(Key key) const;
   bool BackPressed() const { return backPressed; }
 
+  /// The object the held pointer went down on (a tap on it is under way); nullptr when none.
+  GameObject* PressedObject() const;
   /// The front-most tappable object under a screen point; object is nullptr when none.
   PointerHit Pick(const Vec3& screenPoint) const;
   /// Taps delivered since start-up.

@@ -20,4 +20,43 @@ const char* KeyName(Key key) {
   return i < static_cast<size_t>(Key::Count) ? names[i] : "Unknown";
 }
 
+Key KeyFromBrowserCode(std::string_view code) {
+  auto offset = [](Key first, int index) { return static_cast<Key>(static_cast<int>(first) + index); };
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    return offset(Key::A, code[3] - 'A');
+  }
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+    return offset(Key::Digit0, code[5] - '0');
+  }
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+    int n = 0;
+    for (char c : code.substr(1)) {
+      if (c < '0' || c > '9') return Key::Unknown;
+      n = n * 10 + (c - '0');
+    }
+    return n >= 1 && n <= 12 ? offset(Key::F1, n - 1) : Key::Unknown;
+  }
+  static const struct {
+    const char* code;
+    Key key;
+  } named[] = {{"Escape", Key::Escape},
+               {"Enter", Key::Return},
+               {"NumpadEnter", Key::Return},
+               {"Space", Key::Space},
+               {"Tab", Key::Tab},
+               {"Backspace", Key::Backspace},
+               {"ArrowLeft", Key::Left},
+               {"ArrowRight", Key::Right},
+               {"ArrowUp", Key::Up},
+               {"ArrowDown", Key::Down},
+               {"ShiftLeft", Key::LeftShift},
+               {"ShiftRight", Key::RightShift},
+               {"ControlLeft", Key::LeftControl},
+               {"ControlRight", Key::RightControl}};
+  for (const auto& entry : named) {
+    if (code == entry.code) return entry.key;
+  }
+  return Key::Unknown;
+}
+
 }  // namespace mr

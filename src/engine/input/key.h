@@ -1,6 +1,8 @@
 // Keyboard keys the game can ask about. The windowed runtime maps its key events to these.
 #pragma once
 
+#include <string_view>
+
 namespace mr {
 
 enum class Key {
@@ -71,5 +73,9 @@ enum class Key {
 
 /// "Escape", "Left", "A", ... ("Unknown" for values out of range).
 const char* KeyName(Key key);
+
+/// The key of a browser keyboard event's `code` ("KeyA", "ArrowLeft", "NumpadEnter", ...): the
+/// physical key, whatever the keyboard layout; Key::Unknown for keys the game has no name for.
+Key KeyFromBrowserCode(std::string_view code);
 
 }  // namespace mr

@@ -16,6 +16,9 @@ namespace {
 
 int screenWidth = 1280;
 int screenHeight = 720;
+SafeAreaInsets safeArea;
+float pixelRatio = 1;
+bool keepScreenOn = true;
 
 std::function<bool(const std::string&)>& Opener() {
   static std::function<bool(const std::string&)> opener;
@@ -42,18 +45,41 @@ int Device::ScreenWidth() { return screenWidth; }
 int Device::ScreenHeight() { return screenHeight; }
 
 void Device::SetScreenSize(int width, int height) {
-  screenWidth = width > 0 ? width : 1;
-  screenHeight = height > 0 ? height : 1;
+  int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+  if (w == screenWidth && h == screenHeight) return;
+  screenWidth = w;
+  screenHeight = h;
+  ScreenSizeChanged().Invoke(w, h);
 }
+
+Event<int, int>& Device::ScreenSizeChanged() {
+  static Event<int, int> changed;
+  return changed;
+}
+
+SafeAreaInsets Device::SafeArea() { return safeArea; }
+
+void Device::SetSafeArea(const SafeAreaInsets& insets) {
+  auto positive = [](float v) { return v > 0 ? v : 0.0f; };
+  SafeAreaInsets value{positive(insets.left), positive(insets.right), positive(insets.top), positive(insets.bottom)};
+  if (value == safeArea) return;
+  safeArea = value;
+  ScreenSizeChanged().Invoke(screenWidth, screenHeight);
+}
+
+float Device::PixelRatio() { return pixelRatio; }
+void Device::SetPixelRatio(float ratio) { pixelRatio = ratio > 0 ? ratio : 1.0f; }
+bool Device::KeepScreenOn() { return keepScreenOn; }
+void Device::SetKeepScreenOn(bool keepOn) { keepScreenOn = keepOn; }
 
 std::string Device::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string> names = {
-      {"en", "English"},  {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},   {"it", "Italian"},
-      {"pt", "Portuguese"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},   {"ru", "Russian"},
-      {"nl", "Dutch"},    {"sv", "Swedish"},   {"tr", "Turkish"},  {"pl", "Polish"},    {"ar", "Arabic"},
-      {"da", "Danish"},   {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"}, {"cs", "Czech"},
-      {"el", "Greek"},    {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
-      {"uk", "Ukrainian"}, {"vi", "Vietnamese"}};
+      {"en", "English"},    {"de", "German"},    {"fr", "French"},    {"es", "Spanish"},    {"it", "Italian"},
+      {"pt", "Portuguese"}, {"ja", "Japanese"},  {"ko", "Korean"},    {"zh", "Chinese"},    {"ru", "Russian"},
+      {"nl", "Dutch"},      {"sv", "Swedish"},   {"tr", "Turkish"},   {"pl", "Polish"},     {"ar", "Arabic"},
+      {"da", "Danish"},     {"fi", "Finnish"},   {"no", "Norwegian"}, {"nb", "Norwegian"},  {"cs", "Czech"},
+      {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"}, {"id", "Indonesian"}, {"th", "Thai"},
+      {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
   std::string code;
   for (char c : locale) {
     if (!std::isalpha(static_cast<unsigned char>(c))) break;

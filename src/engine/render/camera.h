@@ -116,6 +116,17 @@ class BlurEffect : public Component {
   int iterations = 3;
   /// How far each pass reaches, in pixels of a 720-pixel-high screen.
   float blurSpread = 0.6f;
+  /// Blur the picture once, when the effect is switched on, and show that picture again in the
+  /// frames after instead of drawing the camera anew: for a game that stands still behind a
+  /// dialog. A new picture is taken each time the effect is switched on (or the screen resizes).
+  bool keepPicture = false;
+
+  void OnEnable() override { ++pictureSerial; }
+  /// Changes each time the effect is switched on: which picture the kept one must be.
+  uint32_t PictureSerial() const { return pictureSerial; }
+
+ private:
+  uint32_t pictureSerial = 0;
 };
 
 }  // namespace mr

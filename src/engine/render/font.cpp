@@ -18,15 +18,28 @@ struct Font::Impl {
 
 namespace {
 const char* SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* SYSTEM_HANGUL_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 constexpr float FALLBACK_ADVANCE = 0.6f;
 
-std::string DefaultFontPath() {
+/// The data folder's copy of a font, else the system's.
+std::string FontPath(const std::string& dataName, const char* systemPath) {
   try {
-    if (DataFolder::Exists("fonts/DejaVuSans.ttf")) return DataFolder::PathOf("fonts/DejaVuSans.ttf");
+    if (DataFolder::Exists(dataName)) return DataFolder::PathOf(dataName);
   } catch (const std::exception&) {
     // No data folder configured: fall back to the system's copy.
   }
-  return SYSTEM_FONT;
+  return systemPath;
+}
+
+Font& MakeDefaultFont() {
+  static Font font(Font::DefaultPath());
+  std::string hangul = FontPath("fonts/NanumGothic.ttf", SYSTEM_HANGUL_FONT);
+  if (std::ifstream(hangul, std::ios::binary)) {
+    font.AddFallback(std::make_unique<Font>(hangul));
+  } else {
+    Log::Debug("font " + hangul + " not found: Korean text cannot be drawn");
+  }
+  return font;
 }
 }  // namespace
 
@@ -38,11 +51,47 @@ const AtlasGlyph* FontAtlas::Find(uint32_t codepoint) const {
 }
 
 Font& Font::Default() {
-  static Font font(DefaultFontPath());
+  static Font& font = MakeDefaultFont();
   return font;
 }
 
-std::string Font::DefaultPath() { return DefaultFontPath(); }
+std::string Font::DefaultPath() { return FontPath("fonts/DejaVuSans.ttf", SYSTEM_FONT); }
+
+void Font::AddFallback(std::unique_ptr<Font> fallback) {
+  if (!fallback || !fallback->Loaded()) return;
+  fallbacks.push_back(std::move(fallback));
+  ownerCache.clear();
+}
+
+const Font& Font::FontFor(uint32_t codepoint) const {
+  if (fallbacks.empty()) return *this;
+  auto it = ownerCache.find(codepoint);
+  if (it != ownerCache.end()) return *it->second;
+  const Font* owner = this;
+  if (!HasOwnGlyph(codepoint)) {
+    for (const auto& f : fallbacks) {
+      if (f->HasOwnGlyph(codepoint)) {
+        owner = f.get();
+        break;
+      }
+    }
+  }
+  ownerCache[codepoint] = owner;
+  return *owner;
+}
+
+Font::DistanceField Font::GlyphDistanceField(uint32_t codepoint, int pixelsPerEm, int padding) const {
+  DistanceField field;
+  if (!loaded || padding <= 0) return field;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl->info, static_cast<float>(pixelsPerEm));
+  unsigned char* data = stbtt_GetCodepointSDF(&impl->info, scale, static_cast<int>(codepoint), padding, 128,
+                                              128.0f / static_cast<float>(padding), &field.width, &field.height,
+                                              &field.xoff, &field.yoff);
+  if (!data) return {};
+  field.pixels.assign(data, data + static_cast<size_t>(field.width) * static_cast<size_t>(field.height));
+  stbtt_FreeSDF(data, nullptr);
+  return field;
+}
 
 Font::Font(const std::string& fontPath) : impl(std::make_unique<Impl>()), path(fontPath) {
   std::ifstream in(fontPath, std::ios::binary);
@@ -68,12 +117,15 @@ Font::Font(const std::string& fontPath) : impl(std::make_unique<Impl>()), path(f
 
 Font::~Font() = default;
 
-bool Font::HasGlyph(uint32_t codepoint) const {
+bool Font::HasOwnGlyph(uint32_t codepoint) const {
   if (!loaded) return codepoint >= 32 && codepoint < 127;
   return stbtt_FindGlyphIndex(&impl->info, static_cast<int>(codepoint)) != 0;
 }
 
+bool Font::HasGlyph(uint32_t codepoint) const { return FontFor(codepoint).HasOwnGlyph(codepoint); }
+
 float Font::Advance(uint32_t codepoint) const {
+  if (const Font& owner = FontFor(codepoint); &owner != this) return owner.Advance(codepoint);
   if (!loaded) return FALLBACK_ADVANCE;
   auto it = advanceCache.find(codepoint);
   if (it != advanceCache.end()) return it->second;
@@ -85,6 +137,9 @@ float Font::Advance(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
+  const Font& owner = FontFor(left);
+  if (&owner != &FontFor(right)) return 0;
+  if (&owner != this) return owner.Kerning(left, right);
   if (!loaded) return 0;
   return static_cast<float>(
              stbtt_GetCodepointKernAdvance(&impl->info, static_cast<int>(left), static_cast<int>(right))) *
@@ -92,6 +147,7 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
 }
 
 GlyphBox Font::Box(uint32_t codepoint) const {
+  if (const Font& owner = FontFor(codepoint); &owner != this) return owner.Box(codepoint);
   if (!loaded) {
     if (codepoint == ' ') return {};
     return {0.05f, 0, FALLBACK_ADVANCE - 0.05f, 0.7f};

@@ -3,6 +3,10 @@
 // window; only a windowed backend asks for the rasterised atlas. All metrics are in em units
 // (multiply by the font size). Without a readable font file a fixed-width stand-in is used and
 // a warning names the missing file.
+//
+// A font may have fallbacks, asked in order for the characters it lacks, one character at a
+// time, so that mixed text ("Level 3 레벨") takes each glyph from the font that has it. The
+// default font falls back to Nanum Gothic for Hangul. Line metrics stay the first font's.
 #pragma once
 
 #include <cstdint>
@@ -57,17 +61,39 @@ class Font {
   /// Distance between the baselines of two lines: ascent - descent + line gap.
   float LineHeight() const { return ascent - descent + lineGap; }
   float Advance(uint32_t codepoint) const;
+  /// Between two characters of the same font; 0 across fonts.
   float Kerning(uint32_t left, uint32_t right) const;
   GlyphBox Box(uint32_t codepoint) const;
+  /// This font or one of its fallbacks has the character.
   bool HasGlyph(uint32_t codepoint) const;
+
+  /// Appends a font to ask for the characters this one lacks.
+  void AddFallback(std::unique_ptr<Font> fallback);
+  /// The font that draws the character: this one, else the first fallback that has it, else
+  /// this one (whose missing-glyph box is then shown).
+  const Font& FontFor(uint32_t codepoint) const;
+
+  /// A signed-distance bitmap of one glyph of this font (no fallbacks), for atlases that add
+  /// glyphs as texts need them: rows from the top, the edge at 128, `padding` pixels of field
+  /// round the outline; offsets of its top-left corner from the pen in pixels (y down). Empty
+  /// when the font cannot draw the character.
+  struct DistanceField {
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    std::vector<uint8_t> pixels;
+  };
+  DistanceField GlyphDistanceField(uint32_t codepoint, int pixelsPerEm, int padding) const;
 
   /// Rasterises the common characters (ASCII, Latin-1 and a few symbols) once, at pixelHeight
   /// pixels per em.
   const FontAtlas& Atlas(int pixelHeight = 48);
 
  private:
+  bool HasOwnGlyph(uint32_t codepoint) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl;
+  std::vector<std::unique_ptr<Font>> fallbacks;
+  mutable std::map<uint32_t, const Font*> ownerCache;
   std::string path;
   bool loaded = false;
   float ascent = 0.8f, descent = -0.2f, lineGap = 0;

@@ -91,6 +91,10 @@ struct CameraView {
   bool blur = false;
   int blurIterations = 0;
   float blurSpread = 0;
+  /// Show the blurred picture kept from an earlier frame (BlurEffect::keepPicture) when there is
+  /// one of this serial at this size, instead of drawing the camera.
+  bool blurKeep = false;
+  uint32_t blurSerial = 0;
   std::vector<DrawCommand> commands;
   /// Renderers left out because they were outside the view.
   uint32_t culled = 0;

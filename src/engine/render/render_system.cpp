@@ -162,6 +162,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
     view.blur = true;
     view.blurIterations = blur->iterations;
     view.blurSpread = blur->blurSpread;
+    view.blurKeep = blur->keepPicture;
+    view.blurSerial = blur->PictureSerial();
   }
   const Frustum frustum = Frustum::Of(view.projection * view.view);
   const Vec3 camPos = view.position, camForward = ct.Forward();

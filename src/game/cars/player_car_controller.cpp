@@ -1,12 +1,16 @@
 #include "game/cars/player_car_controller.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_body.h"
-#include "game/core/game_manager.h"
+#include "game/cars/wheel_controller.h"
+#include "game/core/sound_manager.h"
+#include "game/level/item.h"
 #include "game/level/level_scene_contract.h"
 #include "game/level_data/level_config.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_cell.h"
 #include "game/map/map_block.h"
+#include "game/map/utility.h"
 
 namespace mr {
 
@@ -67,14 +71,67 @@ Routine PlayerCarController::CaughtRoll() {
 }
 
 void PlayerCarController::PlayTireSkid() {
-  if (!tireSkidAudioClip) return;
-  if (const GameManager* manager = GameManager::instance; manager && !manager->gameSettings.soundEffectOn) return;
-  if (AudioSource* source = GetGameObject()->GetComponent<AudioSource>()) source->PlayOneShot(tireSkidAudioClip);
+  // The effect channel obeys the sound switch.
+  if (SoundManager* sounds = SoundManager::instance) sounds->PlaySingle(tireSkidAudioClip);
 }
 
 GameDifficulty PlayerCarController::Difficulty() const {
   const LevelSceneContract* scene = levelSceneManager.Get();
   return scene && scene->levelConfig ? scene->levelConfig->gameDifficulty() : GameDifficulty::Easy;
+}
+
+bool PlayerCarController::ReportPickUpOrGoal(GameObject& object) {
+  LevelSceneContract* scene = levelSceneManager.Get();
+  if (!scene) return false;
+  if (object.CompareTag("Item")) {
+    const Item* item = object.GetComponent<Item>();
+    switch (item ? item->itemType : ItemType::Decoration) {
+      case ItemType::Gold:
+        scene->ObtainGold(&object);
+        break;
+      case ItemType::Banana:
+        scene->ObtainBanana(&object);
+        break;
+      case ItemType::Diamond:
+        scene->ObtainDiamond(&object);
+        break;
+      case ItemType::Coin:
+        scene->ObtainCoin(&object);
+        break;
+      default:
+        break;
+    }
+  } else if (object.CompareTag("Key")) {
+    scene->GotKey(&object);
+  } else if (object.CompareTag("EndPoint")) {
+    scene->PassedEndPoint();
+    autoDrivingMode = true;
+    // Mid-turn the direction of travel lies between grid directions: ask about its axis.
+    const MapBlock* block = currBlock.Get();
+    return block && block->IsWallBlock(Utility::ClampDirectionVector2(movingDirection));
+  }
+  return false;
+}
+
+MapBlock* PlayerCarController::RoadUnderFrontEnd() const {
+  Vec2i coords;
+  if (!levelMap || !levelMap->TryGetMapCoordinates(FrontEndPosition(), coords)) return nullptr;
+  MapBlock* block = levelMap->GetMapCell(coords)->mapBlock.Get();
+  if (!block || block->blockType != MapBlockType::Road) return nullptr;
+  if (currBlock && block->GetMapCoords() == currBlock->GetMapCoords()) return nullptr;
+  return block;
+}
+
+void PlayerCarController::PauseWheelDust() {
+  for (const Ref<WheelController>& wheel : wheels) {
+    if (WheelController* w = wheel.Get()) w->PauseDust();
+  }
+}
+
+void PlayerCarController::ResumeWheelDust() {
+  for (const Ref<WheelController>& wheel : wheels) {
+    if (WheelController* w = wheel.Get()) w->ResumeDust();
+  }
 }
 
 }  // namespace mr

@@ -17,6 +17,7 @@
 
 namespace mr {
 
+class GameObject;
 class MapBlock;
 
 class PlayerCarController : public CarController {
@@ -65,6 +66,15 @@ class PlayerCarController : public CarController {
   void PlayTireSkid();
   /// The game difficulty of the scene's level; Easy without a level configuration.
   GameDifficulty Difficulty() const;
+  /// Reports a touched "Item" (by its type: gold, banana, diamond or coin), "Key" or "EndPoint"
+  /// to the scene; passing the end point also sets autoDrivingMode. True when it was the end
+  /// point and the road ends right behind it (currBlock is a wall block ahead), where the car
+  /// must turn by itself at once.
+  bool ReportPickUpOrGoal(GameObject& object);
+  /// The block of the cell under the front end when it is a road other than currBlock.
+  MapBlock* RoadUnderFrontEnd() const;
+  void PauseWheelDust();
+  void ResumeWheelDust();
 
  private:
   Routine CaughtRoll();

@@ -7,8 +7,6 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/cars/car_animation_bezier_turn.h"
-#include "game/cars/wheel_controller.h"
-#include "game/level/item.h"
 #include "game/level/level_scene_contract.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
@@ -141,37 +139,10 @@ void PlayerCarController_Easy::OnTriggerEnter(Collider& other) {
     // A car caught in the middle of a turn stands with its travel between grid directions:
     // there is no intersection ahead of it to prepare.
     if (IsTurnAllowed() && didFirstTurn && !isCaught) PassedIntersection();
-  } else if (!scene) {
-    return;
-  } else if (object->CompareTag("Item")) {
-    const Item* item = object->GetComponent<Item>();
-    if (!item) return;
-    switch (item->itemType) {
-      case ItemType::Gold:
-        scene->ObtainGold(object);
-        break;
-      case ItemType::Banana:
-        scene->ObtainBanana(object);
-        break;
-      case ItemType::Diamond:
-        scene->ObtainDiamond(object);
-        break;
-      case ItemType::Coin:
-        scene->ObtainCoin(object);
-        break;
-      default:
-        break;
-    }
-  } else if (object->CompareTag("Key")) {
-    scene->GotKey(object);
-  } else if (object->CompareTag("EndPoint")) {
-    scene->PassedEndPoint();
-    autoDrivingMode = true;
-    // Mid-turn the direction of travel lies between grid directions: ask about its axis.
-    MapBlock* block = currBlock.Get();
-    if (block && block->IsWallBlock(Utility::ClampDirectionVector2(movingDirection))) AutomaticTurn(block, 0);
   } else if (object->CompareTag("BestTurnTrigger")) {
-    scene->BestTurnTriggerEntered();
+    if (scene) scene->BestTurnTriggerEntered();
+  } else if (ReportPickUpOrGoal(*object)) {
+    AutomaticTurn(currBlock.Get(), 0);
   }
 }
 
@@ -208,14 +179,7 @@ void PlayerCarController_Easy::OnCollisionEnter(const Collision& collision) {
 
 void PlayerCarController_Easy::HitWall() {
   throttle = 0;
-  Vec2i coords;
-  if (levelMap && levelMap->TryGetMapCoordinates(FrontEndPosition(), coords)) {
-    MapBlock* block = levelMap->GetMapCell(coords)->mapBlock.Get();
-    if (block && block->blockType == MapBlockType::Road &&
-        (!currBlock || block->GetMapCoords() != currBlock->GetMapCoords())) {
-      currBlock = block;
-    }
-  }
+  if (MapBlock* road = RoadUnderFrontEnd()) currBlock = road;
   SetTurnButtonEnable(currBlock.Get());
 }
 
@@ -227,9 +191,7 @@ void PlayerCarController_Easy::Pause() {
   pausedTime = Time::GameTime();
   if (turnAnim) turnAnim->PauseAnimation();
   PausePhysicsBody();
-  for (const Ref<WheelController>& wheel : wheels) {
-    if (WheelController* w = wheel.Get()) w->PauseDust();
-  }
+  PauseWheelDust();
 }
 
 void PlayerCarController_Easy::Resume() {
@@ -237,9 +199,7 @@ void PlayerCarController_Easy::Resume() {
   isPaused = false;
   if (turnAnim) turnAnim->ResumeAnimation();
   ResumePhysicsBody();
-  for (const Ref<WheelController>& wheel : wheels) {
-    if (WheelController* w = wheel.Get()) w->ResumeDust();
-  }
+  ResumeWheelDust();
 }
 
 }  // namespace mr

@@ -17,6 +17,7 @@
 #include "game/cars/wheel_controller.h"
 #include "game/chase/shortest_path_finder.h"
 #include "game/core/game_manager.h"
+#include "game/core/sound_manager.h"
 #include "game/level/level_scene_contract.h"
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
@@ -151,10 +152,8 @@ Routine PoliceCarController::FadeSiren(float fadeTime) {
 }
 
 void PoliceCarController::PlayCrash() {
-  if (!carCrashAudioClip || !SoundEffectsOn()) return;
-  Transform* crash = GetTransform().Find("CrashSound");
-  AudioSource* source = crash ? crash->GetGameObject()->GetComponent<AudioSource>() : nullptr;
-  if (source) source->PlayOneShot(carCrashAudioClip);
+  // The crash is an effect like any other (the siren keeps its own source).
+  if (SoundManager* sounds = SoundManager::instance) sounds->PlaySingle(carCrashAudioClip);
 }
 
 // Queries -------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ class GameManager : public Behaviour {
   Ref<AdManager> adManager;
   Ref<GameServiceManager> gameServiceManager;
   /// The game's one set of controls that block taps; scenes hand it to their buttons.
-  std::shared_ptr<InputBlocker> inputBlocker = std::make_shared<InputBlocker>();
+  std::shared_ptr<ui::InputBlocker> inputBlocker = std::make_shared<ui::InputBlocker>();
   GameSettings gameSettings;
   LevelDifficulty levelDifficulty = LevelDifficulty::Normal();
   std::shared_ptr<LevelConfig> levelConfig;

@@ -1,15 +1,37 @@
 #include "game/core/persistent_managers.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_loader_async.h"
+#include "game/core/sound_manager.h"
 #include "game/level_data/level_config_manager.h"
 #include "game/services/ad_manager.h"
 #include "game/services/attribution_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/services/service_settings.h"
+#include "game/ui/localization_manager.h"
 
 namespace mr {
+
+SoundManager* CreateSoundManager() {
+  Engine& engine = Engine::Current();
+  engine.BeginHeldBuild();
+  GameObject* object = GameObject::Create("SoundManager");
+  auto* manager = object->AddComponent<SoundManager>();
+  GameObject* music = GameObject::Create("BackgroundMusic", &object->transform);
+  auto* bgm = music->AddComponent<AudioSource>();
+  bgm->SetLoop(true);
+  bgm->SetVolume(0.8f);
+  manager->bgmSource = bgm;
+  GameObject* effects = GameObject::Create("SoundEffects", &object->transform);
+  manager->sfxSource = effects->AddComponent<AudioSource>();
+  manager->buttonClickSFX = SoundLibrary::Get("click");
+  engine.EndHeldBuild();
+  return manager;
+}
 
 PersistentManagers CreatePersistentManagers(const PersistentManagerOptions& options) {
   std::shared_ptr<const ServiceSettings> settings = options.serviceSettings;
@@ -30,6 +52,7 @@ PersistentManagers CreatePersistentManagers(const PersistentManagerOptions& opti
   // On the game manager's object, so that it survives every scene load with it.
   managers.gameServiceManager = game->AddComponent<GameServiceManager>();
   managers.gameServiceManager->serviceSettings = settings;
+  managers.gameServiceManager->leaderboardDatabasePath = options.leaderboardDatabasePath;
 
   GameObject* ads = GameObject::Create("AdManager");
   managers.adManager = ads->AddComponent<AdManager>();
@@ -39,6 +62,16 @@ PersistentManagers CreatePersistentManagers(const PersistentManagerOptions& opti
   GameObject* attribution = GameObject::Create("AttributionManager");
   managers.attributionManager = attribution->AddComponent<AttributionManager>();
   managers.attributionManager->serviceSettings = settings;
+
+  GameObject* texts = GameObject::Create("LocalizationManager");
+  managers.localizationManager = texts->AddComponent<LocalizationManager>();
+  managers.localizationManager->language = options.language;
+
+  GameObject* loader = GameObject::Create("SceneLoaderAsync");
+  managers.sceneLoader = loader->AddComponent<SceneLoaderAsync>();
+  managers.sceneLoader->sceneLoadInterval = options.sceneLoadInterval;
+
+  managers.soundManager = CreateSoundManager();
   engine.EndHeldBuild();
   return managers;
 }

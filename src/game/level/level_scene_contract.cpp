@@ -11,19 +11,19 @@ void LevelSceneContract::CatchPlayer() {
 }
 
 void LevelSceneContract::SetTurnButtonEnable(bool left, bool right) {
-  if (TurnButton* button = leftTurnButton.Get()) button->SetEnable(left);
-  if (TurnButton* button = rightTurnButton.Get()) button->SetEnable(right);
+  if (ui::TurnButton* button = leftTurnButton.Get()) button->SetEnable(left);
+  if (ui::TurnButton* button = rightTurnButton.Get()) button->SetEnable(right);
 }
 
 LevelMapCell* LevelSceneContract::GetMapCell(const Vec3& position) const { return levelMap->GetMapCell(position); }
 
 bool LevelSceneContract::IsLeftTurnButtonEnable() const {
-  const TurnButton* button = leftTurnButton.Get();
+  const ui::TurnButton* button = leftTurnButton.Get();
   return button && button->enableState;
 }
 
 bool LevelSceneContract::IsRightTurnButtonEnable() const {
-  const TurnButton* button = rightTurnButton.Get();
+  const ui::TurnButton* button = rightTurnButton.Get();
   return button && button->enableState;
 }
 

@@ -22,7 +22,9 @@ class LevelConfig;
 class LevelMap;
 class LevelMapCell;
 class MapBlock;
+namespace ui {
 class TurnButton;
+}  // namespace ui
 
 class LevelSceneContract : public Behaviour {
  public:
@@ -35,8 +37,8 @@ class LevelSceneContract : public Behaviour {
   Event<> PlayerGotCaught;
   /// The on-screen steering wheel the player car turns with its steering.
   Ref<GameObject> steeringWheel;
-  Ref<TurnButton> leftTurnButton;
-  Ref<TurnButton> rightTurnButton;
+  Ref<ui::TurnButton> leftTurnButton;
+  Ref<ui::TurnButton> rightTurnButton;
 
   // Reports of the cars and the turn buttons ----------------------------------------------------
   /// A police car caught the player: raises PlayerGotCaught.

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/level_data/level_config.h"
 #include "game/level_data/level_difficulty.h"
 #include "game/map/level_map.h"
@@ -44,7 +45,8 @@ void DriveTestSceneManager::Start() {
   // A developer scene keeps every turn zone visible.
   TurnZoneController::turnZoneShowUpCount = std::numeric_limits<int>::min() / 2;
 
-  GameObject* car = Instantiate(carTemplate_Easy);
+  bool hardHandling = difficulty == GameDifficulty::Hard || difficulty == GameDifficulty::Extreme;
+  GameObject* car = Instantiate(hardHandling ? carTemplate_Hard : carTemplate_Easy);
   playerCar = car->GetComponent<PlayerCarController>();
   if (!playerCar) throw Error("DriveTest: the car template has no player car controller");
   playerCar->maxSpeed = levelConfig->playerCarSpeed();
@@ -69,10 +71,10 @@ void DriveTestSceneManager::Update() {
   if (throttleGiven && currStartSec > 0) UpdateLevelStartSec();
 
   if (Input::GetKeyDown(Key::Left)) {
-    if (TurnButton* button = leftTurnButton.Get()) button->OnTap();
+    if (ui::TurnButton* button = leftTurnButton.Get()) button->OnTap();
   }
   if (Input::GetKeyDown(Key::Right)) {
-    if (TurnButton* button = rightTurnButton.Get()) button->OnTap();
+    if (ui::TurnButton* button = rightTurnButton.Get()) button->OnTap();
   }
   if (autoTurn) AutoTurn();
   if (playerCar->isCaught && !reportedCaught) {
@@ -82,6 +84,10 @@ void DriveTestSceneManager::Update() {
 }
 
 void DriveTestSceneManager::AutoTurn() {
+  if (auto* hard = dynamic_cast<PlayerCarController_Hard*>(playerCar.Get())) {
+    hardAutoTurn.Update(*hard, *this, Time::DeltaTime());
+    return;
+  }
   auto* car = dynamic_cast<PlayerCarController_Easy*>(playerCar.Get());
   if (!car || car->IsInAnimation()) return;
   bool left = IsLeftTurnButtonEnable();
@@ -90,7 +96,7 @@ void DriveTestSceneManager::AutoTurn() {
   // Standing at a wall, or near the zone's centre: take an open side.
   if (car->throttle > 0 && car->GetDistanceToTurnZone(car->movingDirection) > AUTO_TURN_DISTANCE) return;
   bool takeLeft = left && (!right || Random::Range(0, 2) == 0);
-  TurnButton* button = takeLeft ? leftTurnButton.Get() : rightTurnButton.Get();
+  ui::TurnButton* button = takeLeft ? leftTurnButton.Get() : rightTurnButton.Get();
   if (button) button->OnTap();
 }
 
@@ -122,9 +128,11 @@ void DriveTestSceneManager::ObtainDiamond(GameObject* diaObject) {
 
 void DriveTestSceneManager::Turned(MapBlock* mapBlock, TurnQuality turnQuality) {
   ++turnCount;
+  turnQualities.Add(turnQuality);
   if (levelConfig) levelConfig->Turned(turnQuality);
   Log::Debug("DriveTest: turn " + std::to_string(turnCount) + " at " +
-             (mapBlock ? mapBlock->GetMapCoords().ToString() : std::string("?")));
+             (mapBlock ? mapBlock->GetMapCoords().ToString() : std::string("?")) + " " +
+             TurnQualityTally::SummaryKey(turnQuality) + " at " + Format::F(Time::GameTime(), 2) + " s");
   ReportSummary();
 }
 
@@ -135,6 +143,7 @@ void DriveTestSceneManager::PassedEndPoint() { Log::Info("DriveTest: end point p
 void DriveTestSceneManager::ReportSummary() {
   Engine& engine = Engine::Current();
   engine.SetSummaryValue("turns", std::to_string(turnCount));
+  turnQualities.WriteSummary(engine);
   engine.SetSummaryValue("caught", reportedCaught ? "1" : "0");
 }
 

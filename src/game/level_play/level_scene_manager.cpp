@@ -1,11 +1,49 @@
 #include "game/level_play/level_scene_manager.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/cars/player_car_controller.h"
+#include "game/chase/police_car_controller.h"
 #include "game/level/item.h"
 #include "game/level_data/level_config.h"
+#include "game/level_play/police_car_spawner.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_cell.h"
+#include "game/map/level_map_generator.h"
+#include "game/ui/screen_layout.h"
 
 namespace mr {
+namespace {
+
+/// The share as the log line writes it: 0.3, 0.2, 1.49012e-08, -0.1.
+std::string ShareText(float share) {
+  std::ostringstream text;
+  text << share;
+  return text.str();
+}
+
+/// The kinds of score item in the order they are laid out, with the word of the log line.
+struct ScoreItemKind {
+  const char* templateName;
+  ItemType type;
+  const char* logWord;
+  int (LevelConfig::*count)() const;
+};
+
+const ScoreItemKind SCORE_ITEM_KINDS[] = {
+    {"Diamond", ItemType::Diamond, "DIAMONDS", &LevelConfig::layoutDiamonds},
+    {"Gold", ItemType::Gold, "GOLD", &LevelConfig::layoutGolds},
+    {"Coin", ItemType::Coin, "COINS", &LevelConfig::layoutCoins},
+    {"Banana", ItemType::Banana, "BANANA", &LevelConfig::layoutBananas},
+};
+
+}  // namespace
 
 Vec2i LevelSceneManager::GetPlayerMapCoordinates() const { return playerCar->GetMapCoordinates(); }
 
@@ -19,11 +57,159 @@ bool LevelSceneManager::IsPlayerCaught() const { return playerCar->isCaught; }
 
 void LevelSceneManager::AddItem(Item* item) { itemList.emplace_back(item); }
 
+// Set-up ---------------------------------------------------------------------------------------
+
+std::string LevelSceneManager::GetRandomMapFile() const {
+  if (mapFiles.empty()) throw Error(Name() + " has no map files to play.");
+  return mapFiles[static_cast<size_t>(Random::Range(0, static_cast<int>(mapFiles.size())))];
+}
+
+void LevelSceneManager::SpawnPoliceCars(const LevelConfig& config, const Vec3& direction, Vec2i startCoords) {
+  PoliceCarSpawner::SpawnPoliceCars(*this, config, direction, startCoords);
+}
+
+void LevelSceneManager::ForEachPoliceCar(const std::function<void(PoliceCarController&)>& visit) const {
+  for (const Ref<PoliceCarController>& ref : policeCars) {
+    if (PoliceCarController* car = ref.Get()) visit(*car);
+  }
+}
+
+void LevelSceneManager::DestroyPoliceCars() {
+  ForEachPoliceCar([](PoliceCarController& car) {
+    car.ClearActionEvent();
+    Destroy(car.GetGameObject());
+  });
+  policeCars.clear();
+}
+
+bool LevelSceneManager::IsThereAnything(Vec2i coords) const {
+  if (const PlayerCarController* car = playerCar.Get(); car && car->GetMapCoordinates() == coords) return true;
+  for (const Ref<PoliceCarController>& ref : policeCars) {
+    if (const PoliceCarController* car = ref.Get(); car && car->GetMapCoordinates() == coords) return true;
+  }
+  for (const Ref<Item>& ref : itemList) {
+    if (const Item* item = ref.Get(); item && item->mapCoords == coords) return true;
+  }
+  return false;
+}
+
+LevelMapCell* LevelSceneManager::FindFarFreeCell(const std::string& what) const {
+  const LevelMap* map = levelMap.Get();
+  if (!map) throw Error(Name() + " has no map to place the " + what + " on.");
+  const Vec2i from = GetPlayerMapCoordinates();
+  for (float share = FAR_CELL_START_PERCENT;; share -= FAR_CELL_PERCENT_STEP) {
+    std::vector<LevelMapCell*> cells = map->GetDistantCellList(from, share);
+    if (cells.empty()) {
+      Log::Info(" THERE IS NO DISTANT CELL. DIST[" + ShareText(share) + "]");
+    }
+    while (!cells.empty()) {
+      size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(cells.size())));
+      LevelMapCell* cell = cells[pick];
+      if (!IsThereAnything(cell->mapCoords)) return cell;
+      cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    // Below zero the share admits every road cell: none of them is free.
+    if (share < 0) {
+      throw Error("LAYOUT ERROR: no free road cell for the " + what + " on the map (" +
+                  std::to_string(map->roadCellList.size()) + " road cells, every one taken).");
+    }
+  }
+}
+
+Item* LevelSceneManager::PlaceItem(LevelMapGenerator& generator, const std::string& templateName, ItemType type,
+                                   const LevelMapCell& cell) {
+  auto found = generator.templateDictionary.find(templateName);
+  if (found == generator.templateDictionary.end()) {
+    throw Error("template not found in the map generator's dictionary: " + templateName);
+  }
+  if (!itemHolder) {
+    GameObject* holder = GameObject::Create("ItemHolder");
+    holder->transform.SetPosition({0, 0, 0});
+    itemHolder = holder;
+  }
+  GameObject* object = Instantiate(found->second, levelMap->GetMapCellPosition(cell.mapCoords), Quat::Identity(),
+                                   &itemHolder->transform);
+  auto* item = object->AddComponent<Item>();
+  item->itemType = type;
+  item->mapCoords = cell.mapCoords;
+  AddItem(item);
+  return item;
+}
+
+void LevelSceneManager::LayoutItems(LevelMapGenerator& generator, const LevelConfig& config) {
+  ClearItems();
+  GameObject* holder = GameObject::Create("ItemHolder");
+  holder->transform.SetPosition({0, 0, 0});
+  itemHolder = holder;
+
+  PlaceItem(generator, "Key", ItemType::Key, *FindFarFreeCell("key"));
+
+  std::vector<LevelMapCell*> cells = levelMap->GetDistantCellList(GetPlayerMapCoordinates(), SCORE_ITEM_MIN_DISTANCE);
+  for (const ScoreItemKind& kind : SCORE_ITEM_KINDS) {
+    for (int n = (config.*kind.count)(); n > 0; --n) {
+      LevelMapCell* chosen = nullptr;
+      while (!chosen && !cells.empty()) {
+        size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(cells.size())));
+        if (!IsThereAnything(cells[pick]->mapCoords)) chosen = cells[pick];
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(pick));
+      }
+      if (!chosen) {
+        Log::Warning(std::string("------------------->>> WHILE LAYOUTING ") + kind.logWord +
+                     " ROAD LIST COUNT MEET ZERO.");
+        return;
+      }
+      PlaceItem(generator, kind.templateName, kind.type, *chosen);
+    }
+  }
+}
+
+void LevelSceneManager::LayoutEndPoint(LevelMapGenerator& generator) {
+  PlaceItem(generator, "EndPoint2x2", ItemType::EndPoint, *FindFarFreeCell("end point"));
+}
+
+void LevelSceneManager::ClearItems() {
+  if (GameObject* holder = itemHolder.Get()) Destroy(holder);
+  itemHolder.Reset();
+  itemList.clear();
+}
+
+// Play ------------------------------------------------------------------------------------------
+
 void LevelSceneManager::UpdateLevelStartSec() {
   currStartSec -= Time::DeltaTime();
   if (currStartSec > 0) return;
   LevelStarted.Invoke();
   if (levelConfig) levelConfig->StartPlayingTime();
+}
+
+void LevelSceneManager::PauseCars() {
+  isPaused = true;
+  if (PlayerCarController* car = playerCar.Get()) car->Pause();
+  ForEachPoliceCar([](PoliceCarController& car) { car.Pause(); });
+}
+
+void LevelSceneManager::ResumeCars() {
+  isPaused = false;
+  if (PlayerCarController* car = playerCar.Get()) car->Resume();
+  ForEachPoliceCar([](PoliceCarController& car) { car.Resume(); });
+}
+
+// Screen ----------------------------------------------------------------------------------------
+
+MiniMapSize LevelSceneManager::GetMiniMapSize(Vec2i mapSize) {
+  const float rows = static_cast<float>(mapSize.y);
+  const float height = std::min(rows * 0.45f / 30.0f, 0.65f);
+  return {static_cast<float>(mapSize.x) / rows * height, height};
+}
+
+std::vector<ui::ScreenLayout*> LevelSceneManager::PrepareLayouts(
+    ui::SCREEN_ORIENTATION screenOrientation, const std::shared_ptr<ui::CameraSetting>& uiCameraSetting) {
+  std::vector<ui::ScreenLayout*> screens = FindObjectsOfType<ui::ScreenLayout>(true);
+  for (ui::ScreenLayout* screen : screens) {
+    screen->PrepareLayout(screenOrientation, uiCameraSetting);
+    screen->UpdateLayout(screenOrientation);
+  }
+  return screens;
 }
 
 }  // namespace mr

@@ -1,25 +1,50 @@
 // The base of every playable scene's manager: what a level holds at run time (the map, the player
 // car, the police cars, the items, the start countdown) and the set-up work the level scenes
-// share. It answers the cars' questions about the player from its player car; each concrete scene
-// decides what the cars' and buttons' reports do.
+// share: choosing a map file, placing the police behind the player, laying out the key and the
+// score items on free road cells, placing the end point once the key is taken, pausing and
+// resuming every car, sizing the mini map and preparing the screen layouts. It answers the
+// cars' questions about the player from its player car; each concrete scene decides what the
+// cars' and buttons' reports do.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/prefab.h"
 #include "game/level/level_scene_contract.h"
+#include "game/map/item_type.h"
+#include "game/ui/screen_orientation.h"
 
 namespace mr {
 
 class CarController;
 class Item;
+class LevelMapCell;
 class LevelMapGenerator;
 class PlayerCarController;
 class PoliceCarController;
 
+namespace ui {
+class CameraSetting;
+class ScreenLayout;
+}  // namespace ui
+
+/// The mini map's size, as shares of the screen's side (the layout's fixed percent sizes).
+struct MiniMapSize {
+  float width = 0;
+  float height = 0;
+};
+
 class LevelSceneManager : public LevelSceneContract {
  public:
+  /// The share of the map's size the far-cell search starts with, and its step down.
+  static constexpr float FAR_CELL_START_PERCENT = 0.4f;
+  static constexpr float FAR_CELL_PERCENT_STEP = 0.1f;
+  /// Score items stand farther than this (Manhattan) from the player's start.
+  static constexpr int SCORE_ITEM_MIN_DISTANCE = 4;
+
   /// Map files this scene may play.
   std::vector<std::string> mapFiles;
   Ref<LevelMapGenerator> mapGenerator;
@@ -47,9 +72,52 @@ class LevelSceneManager : public LevelSceneContract {
   CarController* GetPlayer() const;
   void AddItem(Item* item);
 
+  // Set-up ---------------------------------------------------------------------------------
+  /// An entry of mapFiles drawn at random; mr::Error when the list is empty.
+  std::string GetRandomMapFile() const;
+  /// Creates the level's police cars behind startCoords (the player's start and heading).
+  void SpawnPoliceCars(const LevelConfig& config, const Vec3& direction, Vec2i startCoords);
+  /// Calls visit for every police car still there, in number order.
+  void ForEachPoliceCar(const std::function<void(PoliceCarController&)>& visit) const;
+  /// Stops every police car listening to the scene and destroys it (a level restarting).
+  void DestroyPoliceCars();
+  /// The key on a far free cell, then the level's diamonds, gold bars, coins and bananas on free
+  /// road cells more than SCORE_ITEM_MIN_DISTANCE from the player; when the cells run out, the
+  /// layout stops with a log line and the level is played with fewer items. mr::Error when a
+  /// template is missing or no road cell is free for the key.
+  virtual void LayoutItems(LevelMapGenerator& generator, const LevelConfig& config);
+  /// The end point on a far free cell, measured from where the player is now.
+  void LayoutEndPoint(LevelMapGenerator& generator);
+  /// Destroys the item holder with every item and empties itemList.
+  void ClearItems();
+  /// The player, a police car or an item stands on coords.
+  bool IsThereAnything(Vec2i coords) const;
+  /// A free road cell far from the player: farther than 40 % of the map's size on both axes,
+  /// then 30 %, 20 %, ... until the share admits every road cell. mr::Error naming `what` when
+  /// even then none is free (a map the layout cannot use).
+  LevelMapCell* FindFarFreeCell(const std::string& what) const;
+
+  // Play -----------------------------------------------------------------------------------
   /// One step of the start countdown (called each frame while it runs): at 0 the level starts
   /// (LevelStarted) and its play time begins.
   void UpdateLevelStartSec();
+  /// isPaused, then the player car and every police car paused (resumed in the same order).
+  void PauseCars();
+  void ResumeCars();
+
+  // Screen ---------------------------------------------------------------------------------
+  /// The mini map's layout size for a map of mapSize cells: its height grows with the rows up to
+  /// 0.65, its width keeps the map's shape.
+  static MiniMapSize GetMiniMapSize(Vec2i mapSize);
+  /// Prepares every screen layout of the scene for the orientation and the UI camera's setting,
+  /// applies it, and returns them.
+  std::vector<ui::ScreenLayout*> PrepareLayouts(ui::SCREEN_ORIENTATION screenOrientation,
+                                                const std::shared_ptr<ui::CameraSetting>& uiCameraSetting);
+
+ protected:
+  /// A copy of the named template under itemHolder on cell, marked as an item of type.
+  Item* PlaceItem(LevelMapGenerator& generator, const std::string& templateName, ItemType type,
+                  const LevelMapCell& cell);
 };
 
 }  // namespace mr

@@ -3,6 +3,7 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_loader.h"
@@ -66,6 +67,36 @@ LevelMap* LevelMapGenerator::GenerateLevelMap(const std::string& levelMapFile) {
 }
 
 LevelMap* LevelMapGenerator::GenerateLevelMap(const LevelMapConfig& config) {
+  LevelMap* map = BeginLevelMap(config);
+  for (int y = 0; y < config.size.y; ++y)
+    GenerateRow(*map, config, y);
+  PlaceDecorations(config);
+  return map;
+}
+
+LevelMap* LevelMapGenerator::GenerateLevelMapInSteps(std::shared_ptr<const LevelMapConfig> config, Scene& scene,
+                                                     float weight, int rowsPerStep) {
+  LevelMap* map = BeginLevelMap(*config);
+  Ref<LevelMap> built(map);
+  Ref<LevelMapGenerator> self(this);
+  const int rows = config->size.y;
+  const int step = rowsPerStep > 0 ? rowsPerStep : 1;
+  // The decorations weigh as much as a step of rows.
+  const int steps = (rows + step - 1) / step + 1;
+  for (int y0 = 0; y0 < rows; y0 += step) {
+    scene.AddBuildStep(weight / static_cast<float>(steps), [=] {
+      if (!built || !self) return;
+      for (int y = y0; y < rows && y < y0 + step; ++y)
+        self->GenerateRow(*built, *config, y);
+    });
+  }
+  scene.AddBuildStep(weight / static_cast<float>(steps), [=] {
+    if (self) self->PlaceDecorations(*config);
+  });
+  return map;
+}
+
+LevelMap* LevelMapGenerator::BeginLevelMap(const LevelMapConfig& config) {
   // Also callable before this generator's own creation callbacks have run (while its scene is
   // still being built).
   if (!dictionaryBuilt) InitializeBlockDictionary();
@@ -76,49 +107,55 @@ LevelMap* LevelMapGenerator::GenerateLevelMap(const LevelMapConfig& config) {
   root->transform.SetPosition(Vec3::Zero());
   const int width = config.size.x;
   const int height = config.size.y;
-  const float unit = config.mapCellUnit;
   map->mapSize = config.size;
   map->levelMapCells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Ref<LevelMapCell>());
   map->startPoints = config.startPoints;
-  map->mapCellUnit = unit;
+  map->mapCellUnit = config.mapCellUnit;
   map->roadCellList.clear();
   map->InvalidatePositionLookup();
   if (map->startPoints.empty()) throw Error("invalid startPoint configuration.");
+  return map;
+}
 
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const MapBlockInfo& info = config.At(x, y);
-      GameObject* cellObject = Instantiate(levelMapCellTemplate, &root->transform);
-      LevelMapCell* cell = cellObject ? cellObject->GetComponent<LevelMapCell>() : nullptr;
-      if (!cell) throw Error("the cell template '" + levelMapCellTemplate.Name() + "' has no LevelMapCell.");
-      cellObject->transform.SetLocalPosition({(static_cast<float>(x) + 0.5f - static_cast<float>(width) / 2) * unit, 0,
-                                              (static_cast<float>(height) / 2 - 0.5f - static_cast<float>(y)) * unit});
-      cell->levelMap = map;
-      cell->turningPoint = info.turningPoint;
+void LevelMapGenerator::GenerateRow(LevelMap& map, const LevelMapConfig& config, int y) {
+  const int width = config.size.x;
+  const int height = config.size.y;
+  const float unit = config.mapCellUnit;
+  Transform* root = &map.GetGameObject()->transform;
+  for (int x = 0; x < width; ++x) {
+    const MapBlockInfo& info = config.At(x, y);
+    GameObject* cellObject = Instantiate(levelMapCellTemplate, root);
+    LevelMapCell* cell = cellObject ? cellObject->GetComponent<LevelMapCell>() : nullptr;
+    if (!cell) throw Error("the cell template '" + levelMapCellTemplate.Name() + "' has no LevelMapCell.");
+    cellObject->transform.SetLocalPosition({(static_cast<float>(x) + 0.5f - static_cast<float>(width) / 2) * unit, 0,
+                                            (static_cast<float>(height) / 2 - 0.5f - static_cast<float>(y)) * unit});
+    cell->levelMap = &map;
+    cell->turningPoint = info.turningPoint;
 
-      if (!info.IsEmptyBlockInfo()) {
-        std::string key = BlockKey(info.blockType, info.blockSize);
-        MapBlockHolder* holder = FindBlockHolder(key);
-        if (!holder) {
-          Log::Warning("no block holder serves " + key);
-          throw Error("no blockHolder found.:" + key);
-        }
-        MapBlock* block = holder->InstantiateRandomBlock(
-            &cellObject->transform, CalculateBlockLocalPosition(info.blockSize, unit), info.blockSize);
-        block->levelMapCell = cell;
-        cell->mapBlock = block;
-        block->wallCollisionSides = info.wallCollisionSides;
-        if (block->blockType == MapBlockType::Road) {
-          if (cell->HasTurningPoint()) block->GetGameObject()->SetTag("TurningPoint");
-          block->SwitchOffTurnZone();
-          map->roadCellList.emplace_back(cell);
-        }
+    if (!info.IsEmptyBlockInfo()) {
+      std::string key = BlockKey(info.blockType, info.blockSize);
+      MapBlockHolder* holder = FindBlockHolder(key);
+      if (!holder) {
+        Log::Warning("no block holder serves " + key);
+        throw Error("no blockHolder found.:" + key);
       }
-      cell->mapCoords = {x, y};
-      map->levelMapCells[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)] = cell;
+      MapBlock* block = holder->InstantiateRandomBlock(
+          &cellObject->transform, CalculateBlockLocalPosition(info.blockSize, unit), info.blockSize);
+      block->levelMapCell = cell;
+      cell->mapBlock = block;
+      block->wallCollisionSides = info.wallCollisionSides;
+      if (block->blockType == MapBlockType::Road) {
+        if (cell->HasTurningPoint()) block->GetGameObject()->SetTag("TurningPoint");
+        block->SwitchOffTurnZone();
+        map.roadCellList.emplace_back(cell);
+      }
     }
+    cell->mapCoords = {x, y};
+    map.levelMapCells[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)] = cell;
   }
+}
 
+void LevelMapGenerator::PlaceDecorations(const LevelMapConfig& config) {
   for (const MapDecoration& deco : config.mapDecorations) {
     auto it = templateDictionary.find(deco.templateName);
     if (it == templateDictionary.end()) throw Error("no decoration template found.:" + deco.templateName);
@@ -128,7 +165,6 @@ LevelMap* LevelMapGenerator::GenerateLevelMap(const LevelMapConfig& config) {
     object->transform.SetPosition(deco.position);
     object->transform.SetLocalScale(deco.scale);
   }
-  return map;
 }
 
 }  // namespace mr

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,7 @@ namespace mr {
 
 class LevelMap;
 class LevelMapLoader;
+class Scene;
 class MapBlockHolder;
 class TemplateHolder;
 
@@ -44,6 +46,11 @@ class LevelMapGenerator : public Behaviour {
   LevelMap* GenerateLevelMap(const std::string& levelMapFile);
   /// Builds the map of an already loaded file.
   LevelMap* GenerateLevelMap(const LevelMapConfig& config);
+  /// The same build as build steps of a scene being built (see Scene::AddBuildStep): the map
+  /// root now, then rowsPerStep rows of cells a step, then the decorations. The map is complete
+  /// once the scene's steps have run; weight is the steps' share of the scene's build.
+  LevelMap* GenerateLevelMapInSteps(std::shared_ptr<const LevelMapConfig> config, Scene& scene, float weight,
+                                    int rowsPerStep = 2);
 
   /// Local position of a block in its anchor cell: anchored at the cell's far-left corner
   /// (towards -x and +z), spreading towards +x and -z.
@@ -54,6 +61,11 @@ class LevelMapGenerator : public Behaviour {
   MapBlockHolder* FindBlockHolder(const std::string& key) const;
 
  private:
+  /// The map root, ready for its cells.
+  LevelMap* BeginLevelMap(const LevelMapConfig& config);
+  void GenerateRow(LevelMap& map, const LevelMapConfig& config, int y);
+  void PlaceDecorations(const LevelMapConfig& config);
+
   std::unordered_map<std::string, Ref<MapBlockHolder>> blockDictionary;
   bool dictionaryBuilt = false;
 };

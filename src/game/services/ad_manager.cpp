@@ -35,6 +35,14 @@ void AdManager::Start() {
   ShowBanner();
 }
 
+void AdManager::SetAdCard(ui::AdCard* card) {
+  if (auto* local = dynamic_cast<LocalAdSdk*>(sdk.get())) local->SetCard(card);
+}
+
+void AdManager::SetBanner(ui::AdBanner* banner) {
+  if (auto* local = dynamic_cast<LocalAdSdk*>(sdk.get())) local->SetBanner(banner);
+}
+
 void AdManager::Update() { sdk->DispatchEvents(Time::UnscaledDeltaTime()); }
 
 void AdManager::ShowBanner() { sdk->ShowBanner(BannerHorizontalPosition::Center, BannerVerticalPosition::Bottom); }

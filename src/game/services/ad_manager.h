@@ -13,6 +13,10 @@
 #include "game/services/ad_sdk.h"
 
 namespace mr {
+namespace ui {
+class AdBanner;
+class AdCard;
+}  // namespace ui
 
 struct ServiceSettings;
 
@@ -46,6 +50,11 @@ class AdManager : public Behaviour, public AdEventListener {
   void PreloadOrShowRewardedInterstitial();
 
   void onAdEventReceived(const std::string& ev) override;
+
+  /// Gives the game's own ad SDK the faces its ads and banner show on (a real SDK draws its
+  /// own); the scene that has them calls it.
+  void SetAdCard(ui::AdCard* card);
+  void SetBanner(ui::AdBanner* banner);
 
   /// A load was requested and its outcome has not arrived yet.
   bool IsPreloadingRewardedVideo() const { return isPreloadingRewardedVideo; }

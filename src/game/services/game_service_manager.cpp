@@ -31,8 +31,13 @@ void GameServiceManager::Awake() {
     if (!id.empty()) boards.push_back({id, GameDifficultyName(difficulty), d});
   }
   std::string path = LeaderboardDatabasePath();
-  if (path == ":memory:") Log::Warning("no save folder is set: leaderboards are kept for this run only");
+  if (path == ":memory:" && leaderboardDatabasePath.empty())
+    Log::Warning("no save folder is set: leaderboards are kept for this run only");
   sdk = std::make_shared<LocalGamesServiceSdk>(path, std::move(boards));
+}
+
+void GameServiceManager::SetLeaderboardScreen(ui::LeaderboardScreen* screen) {
+  if (auto* local = dynamic_cast<LocalGamesServiceSdk*>(sdk.get())) local->SetScreen(screen);
 }
 
 void GameServiceManager::Update() {

@@ -11,6 +11,9 @@
 #include "game/services/games_service_sdk.h"
 
 namespace mr {
+namespace ui {
+class LeaderboardScreen;
+}
 
 struct ServiceSettings;
 
@@ -40,6 +43,9 @@ class GameServiceManager : public Behaviour {
   void UpdateGameResult(GameDifficulty difficulty, int score);
 
   bool IsSignedIn() const { return sdk && sdk->IsSignedIn(); }
+  /// Gives the game's own games service the screen its boards show on (a real SDK brings its
+  /// own screens); the scene that has the screen calls it.
+  void SetLeaderboardScreen(ui::LeaderboardScreen* screen);
   /// The database the local service keeps its boards in.
   std::string LeaderboardDatabasePath() const;
 

@@ -7,10 +7,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "game/ui/ad_banner.h"
+#include "game/ui/ad_card.h"
 
 namespace mr {
 
 LocalAdSdk::~LocalAdSdk() {
+  if (ui::AdCard* face = card.Get()) face->CloseClicked.Unsubscribe(closeToken);
   // An ad that is still on screen when the SDK goes away must not leave the game unfocused.
   if (focusTaken && Engine::CurrentOrNull()) Application::SetFocused(true);
 }
@@ -40,6 +43,7 @@ void LocalAdSdk::ShowBanner(BannerHorizontalPosition horizontal, BannerVerticalP
     return;
   }
   bannerShown = true;
+  if (ui::AdBanner* face = banner.Get()) face->Show();
   Log::Debug(std::string("ad SDK: banner shown at the ") +
              (vertical == BannerVerticalPosition::Bottom ? "bottom" : "top") + " " +
              (horizontal == BannerHorizontalPosition::Center ? "centre"
@@ -103,10 +107,28 @@ float LocalAdSdk::ShowingDuration() const {
   return 0;
 }
 
+void LocalAdSdk::SetCard(ui::AdCard* face) {
+  if (ui::AdCard* old = card.Get()) old->CloseClicked.Unsubscribe(closeToken);
+  card = face;
+  if (face) closeToken = face->CloseClicked.Subscribe(face, [this] { CloseAd(); });
+}
+
+ui::AdCard* LocalAdSdk::Card() const { return card.Get(); }
+
+void LocalAdSdk::SetBanner(ui::AdBanner* face) {
+  banner = face;
+  if (face && bannerShown) face->Show();
+}
+
 void LocalAdSdk::StartShowing(AdKind kind) {
   showing = kind;
   showElapsed = 0;
+  finishedFor = 0;
   rewardGranted = false;
+  if (ui::AdCard* face = card.Get()) {
+    face->Open(kind == AdKind::RewardedVideo ? ui::AdCard::Kind::RewardedVideo : ui::AdCard::Kind::Interstitial,
+               ShowingDuration());
+  }
   Queue(kind == AdKind::RewardedVideo ? EVENT_REWARDED_DISPLAYED : EVENT_INTERSTITIAL_DISPLAYED);
   if (options.takesFocus) QueueFocus(false);
   ShowingChanged.Invoke();
@@ -122,8 +144,19 @@ void LocalAdSdk::CloseAd() {
     Queue(EVENT_INTERSTITIAL_HIDDEN);
   }
   rewardGranted = false;
+  if (ui::AdCard* face = card.Get()) face->Close();
   if (options.takesFocus) QueueFocus(true);
   ShowingChanged.Invoke();
+}
+
+void LocalAdSdk::UpdateCard(float dt) {
+  ui::AdCard* face = card.Get();
+  if (!face || !IsShowing()) return;
+  face->SetProgress(showElapsed);
+  if (showElapsed < ShowingDuration()) return;
+  face->ShowFinished();
+  finishedFor += dt;
+  if (finishedFor >= options.finishedCardSeconds) CloseAd();
 }
 
 void LocalAdSdk::DispatchEvents(float realDeltaSeconds) {
@@ -148,7 +181,11 @@ void LocalAdSdk::DispatchEvents(float realDeltaSeconds) {
       Queue(std::string(EVENT_REWARD_APPROVED) + "|" + std::to_string(options.rewardAmount) + "|" +
             options.rewardCurrency);
     }
-    if (finished && options.closeWhenFinished) CloseAd();
+    if (card) {
+      UpdateCard(dt);
+    } else if (finished && options.closeWhenFinished) {
+      CloseAd();
+    }
   }
   // Deliver what is due now; whatever the listeners cause goes out on the next call.
   std::deque<Pending> due;

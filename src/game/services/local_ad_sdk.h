@@ -1,17 +1,26 @@
 // The game's own advertising SDK: behaves like a real one without a network. A rewarded video
 // loads after a short delay (or fails, when set to), plays for a few seconds, grants its reward
 // at the end and sends "HIDDENREWARDED" when closed after it; interstitials play and close.
-// An ad on screen takes the application's focus. Closing is automatic by default (headless
-// runs); an in-game ad card turns that off, shows the ad while IsShowing() and calls CloseAd().
+// An ad on screen takes the application's focus. Without a face an ad closes itself when it has
+// played (headless runs). With an ad card (SetCard) the ad shows on it over the blurred, paused
+// game with its countdown: its close button ends the ad early (a rewarded video then pays
+// nothing), and an ad that has played out shows its end ("Reward earned") for a moment and
+// closes. With a banner face (SetBanner) the banner takes its strip at the bottom of the screen.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/object.h"
 #include "game/services/ad_sdk.h"
 
 namespace mr {
+namespace ui {
+class AdBanner;
+class AdCard;
+}  // namespace ui
 
 class LocalAdSdk : public AdSdk {
  public:
@@ -30,11 +39,13 @@ class LocalAdSdk : public AdSdk {
     /// Real seconds from a load request to its outcome.
     float loadSeconds = 1.5f;
     float rewardedVideoSeconds = 5.0f;
-    float interstitialSeconds = 3.0f;
+    float interstitialSeconds = 5.0f;
     /// Every load fails (no fill), as on a device without a network.
     bool failLoads = false;
     /// Close an ad by itself when it has played to its end.
     bool closeWhenFinished = true;
+    /// Real seconds an ad card shows the end of an ad before it closes by itself.
+    float finishedCardSeconds = 1.6f;
     /// An ad on screen takes the application's focus, as a full-screen ad activity does.
     bool takesFocus = true;
     int rewardAmount = 1;
@@ -70,6 +81,12 @@ class LocalAdSdk : public AdSdk {
   /// Raised when an ad appears on screen or closes.
   Event<> ShowingChanged;
 
+  /// The face ads show on (none: they play unseen and close themselves).
+  void SetCard(ui::AdCard* card);
+  ui::AdCard* Card() const;
+  /// The banner's face; a banner asked for before the face existed shows on it at once.
+  void SetBanner(ui::AdBanner* banner);
+
   bool IsInitialized() const { return initialized; }
   bool HasSdkKey() const { return !sdkKey.empty(); }
   bool TestAdsEnabled() const { return testAds; }
@@ -87,6 +104,8 @@ class LocalAdSdk : public AdSdk {
   void QueueFocus(bool focused) { pending.push_back({"", focused}); }
   void Deliver(const std::string& event);
   void StartShowing(AdKind kind);
+  /// Keeps the card in step with the ad on screen.
+  void UpdateCard(float dt);
 
   std::string sdkKey;
   std::string listenerName;
@@ -103,6 +122,10 @@ class LocalAdSdk : public AdSdk {
   int interstitialsShown = 0;
   int rewardedVideosShown = 0;
   std::deque<Pending> pending;
+  Ref<ui::AdCard> card;
+  Ref<ui::AdBanner> banner;
+  float finishedFor = 0;
+  uint64_t closeToken = 0;
 };
 
 }  // namespace mr

@@ -34,7 +34,8 @@ void LocalSocialSdk::CoverGame(bool covered) {
 void LocalSocialSdk::DispatchCallbacks() {
   std::deque<std::function<void()>> due;
   due.swap(callbacks);
-  for (auto& callback : due) callback();
+  for (auto& callback : due)
+    callback();
 }
 
 }  // namespace mr

@@ -5,7 +5,7 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 
-namespace mr {
+namespace mr::ui {
 
 bool InputBlocker::IsInputBlocked() const {
   return std::any_of(requesters.begin(), requesters.end(), [](const Ref<GameObject>& r) { return bool(r); });
@@ -47,4 +47,4 @@ void InputBlocker::SetBlockInput(GameObject* requester, bool block) {
   if (requesters.empty() && inputBlockSign) inputBlockSign->SetActive(false);
 }
 
-}  // namespace mr
+}  // namespace mr::ui

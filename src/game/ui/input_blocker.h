@@ -10,8 +10,10 @@
 #include "engine/core/object.h"
 
 namespace mr {
-
 class GameObject;
+}
+
+namespace mr::ui {
 
 class InputBlocker {
  public:
@@ -32,4 +34,4 @@ class InputBlocker {
   std::vector<Ref<GameObject>> requesters;
 };
 
-}  // namespace mr
+}  // namespace mr::ui

@@ -1,16 +1,12 @@
 #include "game/ui/turn_button.h"
 
-#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/render/renderer.h"
-#include "game/ui/input_blocker.h"
 
-namespace mr {
+namespace mr::ui {
 
 void TurnButton::Start() {
-  animator = GetGameObject()->GetComponent<Animator>();
-  if (!enableState) SetEnable(false);
+  ButtonObject::Start();
   if (!materialinitialized) InitializeEnableStateMaterials();
 }
 
@@ -35,50 +31,4 @@ void TurnButton::SetEnable(bool buttonEnable) {
   }
 }
 
-void TurnButton::OnTap() {
-  if (!enableState) return;
-  InputBlocker* blocker = inputBlocker.get();
-  if (blocker && blocker->IsInputBlocked()) return;
-  if (buttonClicked) {
-    Log::Debug(buttonName + " already clicked.");
-    return;
-  }
-  Animator* controller = animator.Get();
-  if (controller) {
-    if (blocker) {
-      blocker->SetBlockInput(GetGameObject(), true);
-      inputBlocked = true;
-    }
-    controller->SetTrigger("ButtonClick");
-    buttonClicked = true;
-  }
-  // Without a click clip there is no end event to wait for: the callback comes at once.
-  if (!belateCallback || !controller) {
-    if (callback) callback();
-  }
-}
-
-void TurnButton::ButtonClickAnimationStarted() {}
-
-void TurnButton::ButtonClickAnimationEnded() {
-  buttonClicked = false;
-  if (inputBlocked) {
-    inputBlocked = false;
-    if (inputBlocker) inputBlocker->SetBlockInput(GetGameObject(), false);
-  }
-  if (belateCallback && callback) callback();
-}
-
-bool TurnButton::OnAnimationEvent(const AnimationEvent& event) {
-  if (event.function == "ButtonClickAnimationStarted") {
-    ButtonClickAnimationStarted();
-    return true;
-  }
-  if (event.function == "ButtonClickAnimationEnded") {
-    ButtonClickAnimationEnded();
-    return true;
-  }
-  return false;
-}
-
-}  // namespace mr
+}  // namespace mr::ui

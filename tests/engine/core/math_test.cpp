@@ -69,3 +69,27 @@ TEST(MathTest, AnglesWrap) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(MathTest, VectorSlerpFollowsTheGreatCircleAndBlendsTheLength) {
+  Vec3 half = Vec3::Slerp({10, 0, 0}, {0, 0, 20}, 0.5f);
+  EXPECT_NEAR(half.Magnitude(), 15.0f, 1e-4f);
+  EXPECT_NEAR(Vec3::Angle(half, {1, 0, 0}), 45.0f, 1e-3f);
+  Vec3 end = Vec3::Slerp({10, 0, 0}, {0, 0, 20}, 2.0f);  // clamped
+  EXPECT_NEAR(end.z, 20.0f, 1e-4f);
+  Vec3 across = Vec3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);  // opposite: still a unit turn of 90 degrees
+  EXPECT_NEAR(across.Magnitude(), 1.0f, 1e-4f);
+  EXPECT_NEAR(Vec3::Angle(across, {1, 0, 0}), 90.0f, 1e-2f);
+}
+
+TEST(MathTest, QuaternionLerpTakesTheShorterWayAndStaysUnit) {
+  Quat a = Quat::Euler(0, 10, 0), b = Quat::Euler(0, 350, 0);
+  Quat mid = Quat::Lerp(a, b, 0.5f);
+  EXPECT_NEAR(Quat::Angle(mid, Quat::Identity()), 0.0f, 1e-2f);
+  EXPECT_NEAR(Quat::Dot(mid, mid), 1.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace mr

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -106,6 +108,129 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
 TEST_F(SceneTest, UnknownSceneIsAnError) {
   EXPECT_THROW(engine.LoadScene("Nowhere"), Error);
   EXPECT_THROW(engine.LoadSceneAsync("Nowhere"), Error);
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+/// Counts Awake calls of the objects a build step made.
+struct Built : Behaviour {
+  static inline int awake = 0;
+  void Awake() override { ++awake; }
+};
+
+class SceneBuildTest : public ::testing::Test {
+ protected:
+  SceneBuildTest() {
+    Built::awake = 0;
+    engine.RegisterScene("Old", [](Scene&) { GameObject::Create("OldThing"); });
+    // Ten equal steps, the third of which splits into four: the progress must still only rise.
+    engine.RegisterScene("Heavy", [this](Scene& scene) {
+      GameObject::Create("Director");
+      for (int i = 0; i < 10; ++i) {
+        scene.AddBuildStep(1, [this, i] {
+          ++stepsRun;
+          GameObject::Create("Piece" + std::to_string(i))->AddComponent<Built>();
+          if (i == 2) {
+            for (int k = 0; k < 4; ++k)
+              Scene::Building()->AddBuildStep(1, [this] { ++stepsRun; });
+          }
+        });
+      }
+    });
+  }
+  Engine engine{[] {
+    EngineOptions o;
+    o.sceneBuildSliceShare = 0.15f;
+    return o;
+  }()};
+  int stepsRun = 0;
+};
+
+TEST_F(SceneBuildTest, BackgroundBuildRunsASliceAFrameWithRisingProgressAndWakesItsObjectsOnlyAtTheSwitch) {
+  engine.LoadScene("Old");
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Heavy");
+  op->allowSceneActivation = false;
+  std::vector<float> progress;
+  std::vector<int> steps;
+  for (int frame = 0; frame < 40 && op->progress < 0.9f; ++frame) {
+    engine.RunFrame(FRAME);
+    progress.push_back(op->progress);
+    steps.push_back(engine.LastBuildSliceSteps());
+    EXPECT_NE(GameObject::Find("OldThing"), nullptr);  // the old scene runs on meanwhile
+    EXPECT_EQ(GameObject::Find("Piece0"), nullptr);
+  }
+  EXPECT_EQ(stepsRun, 14);
+  EXPECT_EQ(Built::awake, 0);
+  EXPECT_FLOAT_EQ(progress.front(), 0.0f);  // the builder's own frame
+  EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.size(), 6u);  // the builder, then two steps of 10 % a frame for 15 % each
+  for (size_t i = 1; i < steps.size(); ++i)
+    EXPECT_GE(steps[i], 1) << "frame " << i;
+
+  op->allowSceneActivation = true;
+  engine.RunFrame(FRAME);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(Built::awake, 10);
+  EXPECT_NE(GameObject::Find("Piece9"), nullptr);
+  EXPECT_EQ(GameObject::Find("OldThing"), nullptr);
+  EXPECT_EQ(engine.SceneHistory(), (std::vector<std::string>{"Old", "Heavy"}));
+}
+
+TEST_F(SceneBuildTest, LoadSceneRunsEveryStepAtOnceAndAReplayedSliceRunsExactlyItsSteps) {
+  engine.LoadScene("Heavy");
+  EXPECT_EQ(stepsRun, 14);
+  EXPECT_EQ(Built::awake, 10);
+
+  stepsRun = 0;
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Heavy");
+  engine.RunFrame(FRAME);  // the builder
+  for (int n : {2, 0, 5}) {
+    engine.SetNextBuildSlice(n);
+    engine.RunFrame(FRAME);
+    EXPECT_EQ(engine.LastBuildSliceSteps(), n);
+  }
+  EXPECT_EQ(stepsRun, 7);
+  EXPECT_FALSE(op->isDone);
+}
+
+}  // namespace
+}  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST(SceneBuildDestroyTest, AnObjectMadeAndDestroyedWhileItsSceneIsBuiltInTheBackgroundIsGoneAtTheSwitch) {
+  Built::awake = 0;
+  Engine engine;
+  engine.RegisterScene("Old", [](Scene&) { GameObject::Create("OldThing"); });
+  // A measuring probe made and thrown away by the builder and by a step (widget templates do
+  // this): it is destroyed at the end of its frame, long before the scene wakes.
+  engine.RegisterScene("Built", [](Scene& scene) {
+    GameObject* probe = GameObject::Create("Probe");
+    probe->AddComponent<Built>();
+    Destroy(probe);
+    scene.AddBuildStep(1, [] {
+      GameObject* kept = GameObject::Create("Kept");
+      kept->AddComponent<Built>();
+      GameObject* probe = GameObject::Create("StepProbe", &kept->transform);
+      probe->AddComponent<Built>();
+      Destroy(probe);
+    });
+    scene.AddBuildStep(1, [] {});
+  });
+  engine.LoadScene("Old");
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Built");
+  for (int frame = 0; frame < 10 && !op->isDone; ++frame)
+    engine.RunFrame(FRAME);
+  ASSERT_TRUE(op->isDone);
+  EXPECT_NE(GameObject::Find("Kept"), nullptr);
+  EXPECT_EQ(GameObject::Find("StepProbe"), nullptr);
+  EXPECT_EQ(Built::awake, 1);
 }
 
 }  // namespace

@@ -154,6 +154,24 @@ TEST_F(InputTest, InjectTapOnGoesThroughPicking) {
   EXPECT_FALSE(input->InjectTapOn(plain));
 }
 
+TEST_F(InputTest, TheTapPointOfAnObjectIsWhereAPointerTapsIt) {
+  AddUiCamera();
+  TapCounter* start = Button("StartButton", {4, -2, 0}, Layers::UI);
+  std::optional<Vec3> point = input->TapPointOf(start->GetGameObject());
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(input->Pick(*point).object, start->GetGameObject());
+  input->InjectPointerDown(point->x, point->y);
+  input->InjectPointerUp(point->x, point->y);
+  Frame();
+  EXPECT_EQ(start->taps, 1);
+
+  TapCounter* away = Button("FarRight", {400, 0, 0});  // beside the world camera's view
+  EXPECT_FALSE(input->TapPointOf(away->GetGameObject()).has_value());
+  start->GetGameObject()->SetActive(false);
+  EXPECT_FALSE(input->TapPointOf(start->GetGameObject()).has_value());
+  EXPECT_FALSE(input->TapPointOf(nullptr).has_value());
+}
+
 TEST_F(InputTest, PointerStateIsPerFrame) {
   input->InjectPointerDown(100, 200);
   Frame();

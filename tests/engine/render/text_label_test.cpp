@@ -32,6 +32,31 @@ TEST_F(TextLabelTest, TheFontIsDejaVuSans) {
   EXPECT_GT(font.Advance('M'), font.Advance('i'));
 }
 
+TEST_F(TextLabelTest, HangulComesFromTheFallbackFontCharacterByCharacterInMixedText) {
+  const Font& font = Font::Default();
+  const uint32_t hangul = 0xB808;  // '레'
+  ASSERT_TRUE(font.HasGlyph(hangul)) << "Nanum Gothic is missing (scripts/deps.sh build)";
+  const Font& owner = font.FontFor(hangul);
+  EXPECT_NE(&owner, &font);
+  EXPECT_NE(owner.Path().find("Nanum"), std::string::npos) << owner.Path();
+  EXPECT_EQ(&font.FontFor('L'), &font);  // Latin stays with DejaVu Sans
+  EXPECT_EQ(font.Kerning('L', hangul), 0.0f);
+  EXPECT_GT(font.Advance(hangul), 0.5f);
+
+  // Each character measures with its own font, and every Hangul glyph has an outline.
+  TextLabel* mixed = Label("Level 3 \xEB\xA0\x88\xEB\xB2\xA8");  // "Level 3 레벨"
+  TextLabel* latin = Label("Level 3 ");
+  EXPECT_NEAR(mixed->RenderedWidth() - latin->RenderedWidth(),
+              font.Advance(hangul) + font.Advance(0xBCA8) + font.Kerning(' ', hangul), 1e-4f);
+  const std::vector<TextGlyph>& glyphs = mixed->Glyphs();
+  ASSERT_EQ(glyphs.size(), 10u);
+  EXPECT_GT(glyphs[8].x1 - glyphs[8].x0, 0.3f);
+  EXPECT_GT(glyphs[9].y1 - glyphs[9].y0, 0.3f);
+  Font::DistanceField field = owner.GlyphDistanceField(hangul, 48, 6);
+  EXPECT_GT(field.width, 12);
+  EXPECT_EQ(field.pixels.size(), static_cast<size_t>(field.width * field.height));
+}
+
 TEST_F(TextLabelTest, WidthOfAKnownStringIsItsAdvancesAndGrowsWithFontSize) {
   const Font& font = Font::Default();
   TextLabel* label = Label("Desert", 1);

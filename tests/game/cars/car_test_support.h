@@ -15,9 +15,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/cars/car_turn_animation.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/level_data/level_config.h"
@@ -43,6 +45,13 @@ class RecordingScene : public LevelSceneManager {
   };
   std::vector<TurnReport> turns;
   std::vector<std::string> reports;
+  /// Called in the scene's own frame update, which runs before the cars' (the scene is made
+  /// first): a tap from here reaches a car the way a player's tap does.
+  std::function<void()> onUpdate;
+
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
 
   void LeftTurnClicked() override {
     if (playerCar) playerCar->TurnLeft();
@@ -106,8 +115,8 @@ class CarWorld : public ::testing::Test {
   PhysicsWorld* world = engine.AddSystem(std::make_unique<PhysicsWorld>());
   RecordingScene* scene = nullptr;
   LevelMap* map = nullptr;
-  TurnButton* left = nullptr;
-  TurnButton* right = nullptr;
+  ui::TurnButton* left = nullptr;
+  ui::TurnButton* right = nullptr;
 
   void SetUp() override {
     Random::Seed(1);
@@ -131,9 +140,9 @@ class CarWorld : public ::testing::Test {
     Frame();
   }
 
-  TurnButton* MakeButton(const std::string& name, std::function<void()> callback) {
+  ui::TurnButton* MakeButton(const std::string& name, std::function<void()> callback) {
     GameObject* object = GameObject::Create(name);
-    auto* button = object->AddComponent<TurnButton>();
+    auto* button = object->AddComponent<ui::TurnButton>();
     button->buttonName = name;
     button->callback = std::move(callback);
     return button;
@@ -144,6 +153,22 @@ class CarWorld : public ::testing::Test {
     GameObject* object = Instantiate(PlayerCarEasyTemplate());
     auto* car = object->GetComponent<PlayerCarController_Easy>();
     car->maxSpeed = speed;
+    car->SetStartValues(scene, direction, coords);
+    scene->playerCar = car;
+    Frame();
+    return car;
+  }
+
+  /// The game's hard-handling car placed at coords heading direction, standing, with the
+  /// difficulty's speed and turn presets.
+  PlayerCarController_Hard* SpawnHardCar(Vec2i coords, const Vec3& direction,
+                                         GameDifficulty difficulty = GameDifficulty::Hard) {
+    GameObject* object = Instantiate(PlayerCarHardTemplate());
+    auto* car = object->GetComponent<PlayerCarController_Hard>();
+    const LevelDifficulty& preset = LevelDifficulty::GetLevelDifficulty(difficulty);
+    car->maxSpeed = preset.playerCarSpeed;
+    car->turnDirectionPreset = preset.playerCarTurnDirectionPreset;
+    car->turnDirectionAnimPercent = preset.playerCarTurnDirectionAnimPercent;
     car->SetStartValues(scene, direction, coords);
     scene->playerCar = car;
     Frame();
@@ -163,6 +188,17 @@ class CarWorld : public ::testing::Test {
       Frame();
     }
     return done();
+  }
+
+  /// A small "EndPoint" trigger standing at position.
+  static GameObject* MakeEndPoint(const Vec3& position) {
+    GameObject* end = GameObject::Create("EndPoint");
+    end->SetTag("EndPoint");
+    end->transform.SetPosition(position);
+    auto* box = end->AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 1, 0.2f});
+    box->SetTrigger(true);
+    return end;
   }
 
   Vec3 CellCentre(Vec2i coords) const { return map->GetMapCellPosition(coords); }

@@ -256,12 +256,7 @@ TEST_F(EasyCarTest, PickUpsAndGoalsAreReportedByTheirTags) {
 }
 
 TEST_F(EasyCarTest, PastTheEndPointADeadEndAheadMakesTheCarTurnAtOnce) {
-  GameObject* end = GameObject::Create("EndPoint");
-  end->SetTag("EndPoint");
-  end->transform.SetPosition(CellCentre({4, 1}) + Vec3(0, 0, -0.4f));
-  auto* box = end->AddComponent<BoxCollider>();
-  box->SetSize({0.2f, 1, 0.2f});
-  box->SetTrigger(true);
+  MakeEndPoint(CellCentre({4, 1}) + Vec3(0, 0, -0.4f));
   Start({4, 3}, F);
   car->didFirstTurn = true;
   ASSERT_TRUE(RunUntil([&] { return car->IsInAnimation(); }, 3));

@@ -18,6 +18,8 @@
 #include "game/cars/policar_car_animation_turn.h"
 #include "game/content/templates/police_car_template.h"
 #include "game/core/game_manager.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/map_block.h"
@@ -438,6 +440,7 @@ TEST(PoliceCarCatchTest, APoliceCarOfEachKindCatchesASlowerPlayerDrivingStraight
     h->player->didFirstTurn = true;
     PoliceCarController* car = h->AddPolice(0, type, {2, 14}, F, 4);
     car->didFirstTurn = true;
+    SoundManager* sounds = CreateSoundManager();
     h->RunFrames(1);
     car->currPathUpdateInterval = 0;
     bool followedAPlan = false;
@@ -451,9 +454,9 @@ TEST(PoliceCarCatchTest, APoliceCarOfEachKindCatchesASlowerPlayerDrivingStraight
     EXPECT_EQ(type == ChasingType::ForecastChasing, followedAPlan);
     EXPECT_TRUE(car->isPlayerCaught);
     EXPECT_EQ(0.0f, car->throttle);
-    // The crash sounds, and the body rolls out and back to level.
-    AudioSource* crash = car->GetTransform().Find("CrashSound")->GetGameObject()->GetComponent<AudioSource>();
-    EXPECT_EQ(1u, crash->OneShotCount());
+    // The crash sounds on the effect channel, and the body rolls out and back to level.
+    EXPECT_EQ(SoundLibrary::Get("crash"), sounds->sfxSource->Clip());
+    EXPECT_TRUE(sounds->sfxSource->IsPlaying());
     h->RunSeconds(0.5f);
     EXPECT_GT(Quat::Angle(Quat::Identity(), car->carBody->transform.LocalRotation()), 5.0f);
     EXPECT_TRUE(h->player->isCaught);

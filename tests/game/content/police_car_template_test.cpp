@@ -39,15 +39,14 @@ TEST(PoliceCarTemplateTest, ACopyIsAWholePoliceCarWithItsTuning) {
   ASSERT_TRUE(car->frontEnd);
   EXPECT_FLOAT_EQ(box->Center().z + box->Size().z / 2, car->frontEnd->transform.LocalPosition().z);
 
-  // The siren: a looping source with the siren clip, and a crash clip for the catch.
+  // The siren: a looping source with the siren clip, and a crash clip for the catch (played by the
+  // sound manager).
   auto* siren = root->GetComponent<AudioSource>();
   ASSERT_NE(nullptr, siren);
   EXPECT_TRUE(siren->Loop());
   EXPECT_EQ(SoundLibrary::Get("siren"), siren->Clip());
   ASSERT_EQ(1u, car->sirenAudioClips.size());
   EXPECT_EQ(SoundLibrary::Get("crash"), car->carCrashAudioClip);
-  ASSERT_NE(nullptr, root->transform.Find("CrashSound"));
-  EXPECT_NE(nullptr, root->transform.Find("CrashSound")->GetGameObject()->GetComponent<AudioSource>());
 
   // Four wheels, the steered front pair first, each spinning a mesh and trailing dust.
   ASSERT_EQ(4u, car->wheels.size());

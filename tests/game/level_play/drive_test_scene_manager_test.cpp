@@ -13,7 +13,10 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/launch_options.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/content/scenes/drive_test_scene.h"
+#include "game/level_data/level_config.h"
+#include "game/level_data/level_difficulty.h"
 #include "game/map/level_map.h"
 #include "game/ui/turn_button.h"
 #include "support/vec_expect.h"
@@ -126,12 +129,39 @@ TEST_F(DriveTestSceneTest, AMissingMapIsReportedByNameAndEndsTheRun) {
   EXPECT_EQ(engine.CallbackErrors(), 0);
 }
 
-TEST_F(DriveTestSceneTest, AHardDifficultyIsDrivenWithTheNormalPresetAndSaysSo) {
-  LaunchOptions::Set("difficulty", "hard");
-  LogCapture log(LogLevel::Warning);
+TEST_F(DriveTestSceneTest, HardAndExtremeDriveTheHardCarWithTheirOwnPresets) {
+  for (const char* name : {"hard", "extreme"}) {
+    SCOPED_TRACE(name);
+    LaunchOptions::Set("difficulty", name);
+    LaunchOptions::Set("autoturn", "on");
+    Load();
+    auto* car = dynamic_cast<PlayerCarController_Hard*>(manager->playerCar.Get());
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->GetGameObject()->Name(), "PlayerCar_Hard");
+    GameDifficulty expected = std::string(name) == "hard" ? GameDifficulty::Hard : GameDifficulty::Extreme;
+    EXPECT_EQ(manager->levelConfig->gameDifficulty(), expected);
+    const LevelDifficulty& preset = LevelDifficulty::GetLevelDifficulty(expected);
+    EXPECT_EQ(car->maxSpeed, preset.playerCarSpeed);
+    EXPECT_EQ(car->turnDirectionPreset, preset.playerCarTurnDirectionPreset);
+    // The autoturn taps like a good player: every turn is rated Normal on Hard; on Extreme every
+    // turn counts as too late.
+    ASSERT_TRUE(RunUntil([&] { return manager->turnCount >= 5; }, 40));
+    TurnQuality rating = expected == GameDifficulty::Hard ? TurnQuality::Normal : TurnQuality::TooLate;
+    EXPECT_EQ(manager->turnQualities.Count(rating), manager->turnCount);
+    std::string all = std::to_string(manager->turnCount);
+    EXPECT_EQ(Summary("turns_normal"), expected == GameDifficulty::Hard ? all : "0");
+    EXPECT_EQ(Summary("turns_late"), expected == GameDifficulty::Hard ? "0" : all);
+    EXPECT_EQ(Summary("turns_perfect"), "0");
+    EXPECT_EQ(Summary("turns_early"), "0");
+  }
+}
+
+TEST_F(DriveTestSceneTest, TheEasyCarsTurnsCountAsPerfectInTheSummary) {
+  LaunchOptions::Set("autoturn", "on");
   Load();
-  EXPECT_TRUE(log.Contains("--difficulty hard uses the normal preset"));
-  EXPECT_EQ(manager->difficulty, GameDifficulty::Normal);
+  ASSERT_TRUE(RunUntil([&] { return manager->turnCount >= 2; }, 40));
+  EXPECT_EQ(Summary("turns_perfect"), std::to_string(manager->turnCount));
+  EXPECT_EQ(Summary("turns_normal"), "0");
 }
 
 }  // namespace

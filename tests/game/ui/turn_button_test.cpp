@@ -23,14 +23,14 @@ const Color ON{1, 0.8f, 0.1f, 1};
 const Color OFF{0.3f, 0.3f, 0.3f, 0.5f};
 
 /// A button whose face has three materials: "Face" twice (the last one is coloured) and "Rim".
-TurnButton* MakeButton(int* taps) {
+ui::TurnButton* MakeButton(int* taps) {
   GameObject* root = GameObject::Create("TurnButton");
   GameObject* face = GameObject::Create("Face", &root->transform);
   auto* renderer = face->AddComponent<MeshRenderer>();
   renderer->SetMesh(MeshPrimitives::Quad());
   renderer->SetSharedMaterials({Material::Create("FaceOld", Color::White()), Material::Create("Rim", Color::Black()),
                                 Material::Create("Face", Color::White())});
-  auto* button = root->AddComponent<TurnButton>();
+  auto* button = root->AddComponent<ui::TurnButton>();
   button->enableColor = ON;
   button->disableColor = OFF;
   button->enableStateObjects.emplace_back(face);
@@ -39,14 +39,14 @@ TurnButton* MakeButton(int* taps) {
   return button;
 }
 
-Color ColourOf(TurnButton* button, size_t material) {
+Color ColourOf(ui::TurnButton* button, size_t material) {
   return button->enableStateObjects[0]->GetComponent<MeshRenderer>()->Materials()[material]->GetColor();
 }
 
 TEST(TurnButton, DisablingBeforeTheFirstFrameAlreadyColoursTheLastMatchingMaterial) {
   Engine engine;
   int taps = 0;
-  TurnButton* button = MakeButton(&taps);
+  ui::TurnButton* button = MakeButton(&taps);
   button->SetEnable(false);
   EXPECT_EQ(ColourOf(button, 2), OFF);
   EXPECT_EQ(ColourOf(button, 0), Color::White()) << "an earlier match is not the one coloured";
@@ -61,7 +61,7 @@ TEST(TurnButton, DisablingBeforeTheFirstFrameAlreadyColoursTheLastMatchingMateri
 TEST(TurnButton, ATapCallsBackOnlyWhileEnabled) {
   Engine engine;
   int taps = 0;
-  TurnButton* button = MakeButton(&taps);
+  ui::TurnButton* button = MakeButton(&taps);
   engine.RunFrame(FRAME);
   button->OnTap();
   EXPECT_EQ(taps, 1);
@@ -78,7 +78,7 @@ TEST(TurnButton, WithAClickClipTheButtonWaitsForItsEndAndBlocksOtherTaps) {
   ASSERT_NE(GameManager::instance, nullptr);
   for (bool belate : {false, true}) {
     int taps = 0;
-    TurnButton* button = MakeButton(&taps);
+    ui::TurnButton* button = MakeButton(&taps);
     button->inputBlocker = GameManager::instance->inputBlocker;
     button->belateCallback = belate;
     auto* animator = button->GetGameObject()->AddComponent<Animator>();
@@ -102,7 +102,7 @@ TEST(TurnButton, ATapWhileAnotherControlBlocksInputIsIgnored) {
   test::GameHarness harness(save.path);
   harness.Start();
   int taps = 0;
-  TurnButton* button = MakeButton(&taps);
+  ui::TurnButton* button = MakeButton(&taps);
   button->inputBlocker = GameManager::instance->inputBlocker;
   harness.RunFrames(1);
   GameObject* other = GameObject::Create("Dialog");

@@ -3,10 +3,10 @@
 // (a mesh's serial never returns once the mesh is gone). Private to the GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

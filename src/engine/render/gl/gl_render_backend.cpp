@@ -1,7 +1,5 @@
 #include "engine/render/gl/gl_render_backend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/gl_draw_plan.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_render_target.h"
@@ -188,6 +187,14 @@ struct GlRenderBackend::Impl {
   GlTextAtlas atlas;
   bool atlasReady = false, atlasWarned = false;
   GlRenderTarget screenTarget, shadowTarget, blurTarget, blurA, blurB;
+  /// The blurred picture kept for a camera whose BlurEffect keeps it (see CameraView::blurKeep).
+  struct KeptBlur {
+    GlRenderTarget target;
+    const Camera* camera = nullptr;
+    uint32_t serial = 0;
+    int width = 0, height = 0;
+    long frame = -1;
+  } keptBlur;
   GLuint instanceBuffer = 0, spriteBuffer = 0, spriteVao = 0, emptyVao = 0;
   size_t instanceCapacity = 0, spriteCapacity = 0;
   GLuint mergedIndexBuffer = 0;  // the frame's merged static triangles
@@ -229,6 +236,10 @@ struct GlRenderBackend::Impl {
   void DrawSprites(GLenum mode, const Material* material, const TexturePtr& fallbackTexture, const CameraState& cam,
                    bool spriteBlend);
   void Blur(const CameraView& view, int x, int y, int w, int h);
+  /// Whether the camera's view is the kept blurred picture (nothing of it needs drawing).
+  bool ShowsKeptBlur(const CameraView& view) const;
+  /// Puts the kept picture on the screen's rectangle.
+  void CopyToScreen(GLuint texture, int x, int y, int w, int h);
   bool PrepareAtlas();
   void BindInstances(uint32_t firstInstance);
   /// Binds the mesh of a batch with its indices (the frame's, for a merged one).
@@ -287,7 +298,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   // The shadow map costs more fill than a software rasteriser has to spare at 60 frames a
   // second; hardware draws it. MIRAGE_SHADOWS=on or off decides instead.
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::string name = renderer ? renderer : "";
+  std::string name = !options.rendererName.empty() ? options.rendererName : renderer ? renderer : "";
   software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
              name.find("SwiftShader") != std::string::npos;
   const char* choice = std::getenv("MIRAGE_SHADOWS");
@@ -582,6 +593,11 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
   h = std::min(h, targetHeight - y);
   if (w <= 0 || h <= 0) return;
 
+  if (ShowsKeptBlur(view) && keptBlur.width == w && keptBlur.height == h) {
+    CopyToScreen(keptBlur.target.Texture(), x, y, w, h);
+    keptBlur.frame = frameNumber;
+    return;
+  }
   bool blur = view.blur && blurTarget.Ensure(GlRenderTarget::Kind::ColorDepth, w, h);
   if (blur) {
     blurTarget.Bind();
@@ -704,6 +720,13 @@ void GlRenderBackend::Impl::DrawTexts(const RenderFrame& frame, const GlCameraPl
                                       const CameraState& cam) {
   if (!PrepareAtlas()) return;
   Font& font = Font::Default();
+  // Characters new to the atlas first: adding one may grow it, which moves every glyph's place.
+  for (uint32_t c = step.first; c < step.first + step.count; ++c) {
+    const TextDraw& text = frame.texts[camPlan.texts[c]];
+    if (!text.label) continue;
+    for (const TextGlyph& g : text.label->Glyphs())
+      atlas.FindOrAdd(g.codepoint, font);
+  }
   sprites.clear();
   for (uint32_t c = step.first; c < step.first + step.count; ++c) {
     const TextDraw& text = frame.texts[camPlan.texts[c]];
@@ -858,10 +881,41 @@ void GlRenderBackend::Impl::Blur(const CameraView& view, int x, int y, int w, in
     ++drawCalls;
     std::swap(from, to);
   }
+  if (view.blurKeep && keptBlur.target.Ensure(GlRenderTarget::Kind::Color, bw, bh)) {
+    keptBlur.target.Bind();
+    glViewport(0, 0, bw, bh);
+    copyProgram.Use();
+    glBindTexture(GL_TEXTURE_2D, from->Texture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+    keptBlur.camera = view.camera;
+    keptBlur.serial = view.blurSerial;
+    keptBlur.width = w;
+    keptBlur.height = h;
+    keptBlur.frame = frameNumber;
+  }
+  CopyToScreen(from->Texture(), x, y, w, h);
+}
+
+bool GlRenderBackend::Impl::ShowsKeptBlur(const CameraView& view) const {
+  // Kept only while every frame shows it: a camera that stopped blurring for a frame, or drew
+  // its picture some other way, takes a new one.
+  return view.blur && view.blurKeep && keptBlur.target.Valid() && keptBlur.camera == view.camera &&
+         keptBlur.serial == view.blurSerial && keptBlur.frame >= frameNumber - 1;
+}
+
+void GlRenderBackend::Impl::CopyToScreen(GLuint texture, int x, int y, int w, int h) {
+  ApplyBlend(BlendState{false, GL_ONE, GL_ZERO, false, false});
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  SetCull(false);
+  glBindVertexArray(emptyVao);
   BindScreen();
   glViewport(x, y, w, h);
   copyProgram.Use();
-  glBindTexture(GL_TEXTURE_2D, from->Texture());
+  UniformInt(copyProgram.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls;
   glEnable(GL_DEPTH_TEST);
@@ -888,7 +942,7 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   int shadowCamera = -1;
   if (shadowsAllowed && settings.shadows && sun.present) {
     for (size_t i = 0; i < frame.cameras.size(); ++i) {
-      if (IsWorldCamera(frame.cameras[i])) {
+      if (IsWorldCamera(frame.cameras[i]) && !ShowsKeptBlur(frame.cameras[i])) {
         shadowCamera = static_cast<int>(i);
         break;
       }

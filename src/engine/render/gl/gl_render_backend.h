@@ -22,6 +22,9 @@ class GlRenderBackend : public RenderBackend {
     bool gles = false;
     /// Draw into an offscreen framebuffer instead of the window's (hidden windows, screenshots).
     bool offscreen = false;
+    /// The GPU's name where GL_RENDERER hides it (browsers say only "WebKit WebGL"); empty
+    /// means GL_RENDERER. Software rasterisers are told by it.
+    std::string rendererName;
   };
 
   /// Builds the shaders in the current GL context; nullptr with a message when it cannot.

@@ -2,7 +2,7 @@
 // or a depth texture alone (the sun's shadow map). Resized on demand. Private to the GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

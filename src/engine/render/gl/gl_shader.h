@@ -3,10 +3,10 @@
 // the variant's #defines. Private to the GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

@@ -3,10 +3,10 @@
 // Private to the GL backend.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace mr {
 

@@ -20,18 +20,37 @@ MaterialPtr Emissive(const char* name, unsigned rgb, float glow) {
   return m;
 }
 
-const std::vector<MaterialPtr>& PlayerBodyMaterials() {
-  static const std::vector<MaterialPtr> materials = [] {
+struct BodyPaint {
+  const char* paintName;
+  unsigned paint;
+  const char* stripeName;
+  unsigned stripe;
+};
+
+// Easy handling: bright orange with one white stripe. Hard handling: cobalt blue with two
+// white stripes, so a player sees at a glance which handling they drive.
+constexpr BodyPaint EASY_PAINT{"PlayerCarPaint", 0xFF6414, "PlayerCarStripe", 0xF6F1E4};
+constexpr BodyPaint HARD_PAINT{"PlayerCarHardPaint", 0x1F5FD6, "PlayerCarHardStripe", 0xF4F6FA};
+
+const std::vector<MaterialPtr>& PlayerBodyMaterials(PlayerCarLook look) {
+  static const std::vector<MaterialPtr> easy = [] {
     std::vector<MaterialPtr> list(BODY_PART_COUNT);
-    list[PAINT] = Material::Create("PlayerCarPaint", Color::FromHex(0xFF6414));
-    list[STRIPE] = Material::Create("PlayerCarStripe", Color::FromHex(0xF6F1E4));
+    list[PAINT] = Material::Create(EASY_PAINT.paintName, Color::FromHex(EASY_PAINT.paint));
+    list[STRIPE] = Material::Create(EASY_PAINT.stripeName, Color::FromHex(EASY_PAINT.stripe));
     list[GLASS] = Material::Create("PlayerCarGlass", Color::FromHex(0x1A2431));
     list[TRIM] = Material::Create("PlayerCarTrim", Color::FromHex(0x24272C));
     list[HEADLIGHT] = Emissive("PlayerCarHeadlight", 0xFFF3C4, 0.9f);
     list[TAILLIGHT] = Emissive("PlayerCarTaillight", 0xE3262D, 0.8f);
     return list;
   }();
-  return materials;
+  // Glass, trim and lights are the easy car's own materials, so both cars batch on them.
+  static const std::vector<MaterialPtr> hard = [] {
+    std::vector<MaterialPtr> list = easy;
+    list[PAINT] = Material::Create(HARD_PAINT.paintName, Color::FromHex(HARD_PAINT.paint));
+    list[STRIPE] = Material::Create(HARD_PAINT.stripeName, Color::FromHex(HARD_PAINT.stripe));
+    return list;
+  }();
+  return look == PlayerCarLook::Hard ? hard : easy;
 }
 
 // The body is drawn a little narrower and shorter than its design units (0.9 x 1.7).
@@ -43,43 +62,55 @@ Mat4 Place(const Vec3& position, const Vec3& size, float yaw = 0) {
   return Mat4::TRS(Vec3::Scale(position, scale), Quat::Euler(0, yaw, 0), Vec3::Scale(size, scale));
 }
 
-MeshPtr PlayerBodyMesh() {
-  static const MeshPtr mesh = [] {
-    const Mesh& bevel = *MeshPrimitives::BevelledBox(0.18f);
-    const Mesh& box = *MeshPrimitives::Box();
-    const Mesh& wedge = *MeshPrimitives::Wedge();
-    MeshBuilder b;
-    // Chassis and a lower, longer nose: the wedge of a sports car seen from behind.
-    b.Add(bevel, Place({0, 0.16f, -0.02f}, {0.9f, 0.26f, 1.62f}), Color::White(), PAINT);
-    b.Add(wedge, Place({0, 0.32f, 0.55f}, {0.86f, 0.07f, 0.5f}), Color::White(), PAINT);
-    // Cabin, its glass band, windscreen and rear window.
-    b.Add(bevel, Place({0, 0.43f, -0.16f}, {0.72f, 0.25f, 0.78f}), Color::White(), PAINT);
-    b.Add(box, Place({0, 0.42f, -0.16f}, {0.74f, 0.13f, 0.62f}), Color::White(), GLASS);
-    b.Add(wedge, Place({0, 0.4f, 0.33f}, {0.66f, 0.2f, 0.28f}), Color::White(), GLASS);
-    b.Add(wedge, Place({0, 0.39f, -0.63f}, {0.66f, 0.17f, 0.22f}, 180), Color::White(), GLASS);
-    // A racing stripe over bonnet, roof and boot.
-    b.Add(box, Place({0, 0.295f, 0.32f}, {0.2f, 0.012f, 0.6f}), Color::White(), STRIPE);
-    b.Add(box, Place({0, 0.557f, -0.16f}, {0.2f, 0.012f, 0.6f}), Color::White(), STRIPE);
-    b.Add(box, Place({0, 0.295f, -0.72f}, {0.2f, 0.012f, 0.16f}), Color::White(), STRIPE);
-    // Bumpers, side skirts and the spoiler.
-    b.Add(box, Place({0, 0.08f, 0.83f}, {0.92f, 0.1f, 0.08f}), Color::White(), TRIM);
-    b.Add(box, Place({0, 0.08f, -0.83f}, {0.92f, 0.1f, 0.08f}), Color::White(), TRIM);
-    b.Add(box, Place({0.455f, 0.06f, 0}, {0.03f, 0.06f, 1.2f}), Color::White(), TRIM);
-    b.Add(box, Place({-0.455f, 0.06f, 0}, {0.03f, 0.06f, 1.2f}), Color::White(), TRIM);
-    b.Add(box, Place({0, 0.47f, -0.76f}, {0.88f, 0.03f, 0.16f}), Color::White(), TRIM);
-    b.Add(box, Place({0.3f, 0.38f, -0.76f}, {0.04f, 0.15f, 0.05f}), Color::White(), TRIM);
-    b.Add(box, Place({-0.3f, 0.38f, -0.76f}, {0.04f, 0.15f, 0.05f}), Color::White(), TRIM);
-    // Mirrors.
-    b.Add(box, Place({0.41f, 0.36f, 0.16f}, {0.08f, 0.05f, 0.07f}), Color::White(), PAINT);
-    b.Add(box, Place({-0.41f, 0.36f, 0.16f}, {0.08f, 0.05f, 0.07f}), Color::White(), PAINT);
-    // Lights.
-    b.Add(box, Place({0.3f, 0.22f, 0.815f}, {0.2f, 0.07f, 0.02f}), Color::White(), HEADLIGHT);
-    b.Add(box, Place({-0.3f, 0.22f, 0.815f}, {0.2f, 0.07f, 0.02f}), Color::White(), HEADLIGHT);
-    b.Add(box, Place({0.29f, 0.25f, -0.815f}, {0.22f, 0.06f, 0.02f}), Color::White(), TAILLIGHT);
-    b.Add(box, Place({-0.29f, 0.25f, -0.815f}, {0.22f, 0.06f, 0.02f}), Color::White(), TAILLIGHT);
-    return b.Build("PlayerCarBody");
-  }();
-  return mesh;
+/// Lays a racing stripe over bonnet, roof and boot, centred x to the side of the middle.
+void AddStripe(MeshBuilder& b, const Mesh& box, float x, float width) {
+  b.Add(box, Place({x, 0.295f, 0.32f}, {width, 0.012f, 0.6f}), Color::White(), STRIPE);
+  b.Add(box, Place({x, 0.557f, -0.16f}, {width, 0.012f, 0.6f}), Color::White(), STRIPE);
+  b.Add(box, Place({x, 0.295f, -0.72f}, {width, 0.012f, 0.16f}), Color::White(), STRIPE);
+}
+
+MeshPtr BuildPlayerBodyMesh(PlayerCarLook look) {
+  const Mesh& bevel = *MeshPrimitives::BevelledBox(0.18f);
+  const Mesh& box = *MeshPrimitives::Box();
+  const Mesh& wedge = *MeshPrimitives::Wedge();
+  MeshBuilder b;
+  // Chassis and a lower, longer nose: the wedge of a sports car seen from behind.
+  b.Add(bevel, Place({0, 0.16f, -0.02f}, {0.9f, 0.26f, 1.62f}), Color::White(), PAINT);
+  b.Add(wedge, Place({0, 0.32f, 0.55f}, {0.86f, 0.07f, 0.5f}), Color::White(), PAINT);
+  // Cabin, its glass band, windscreen and rear window.
+  b.Add(bevel, Place({0, 0.43f, -0.16f}, {0.72f, 0.25f, 0.78f}), Color::White(), PAINT);
+  b.Add(box, Place({0, 0.42f, -0.16f}, {0.74f, 0.13f, 0.62f}), Color::White(), GLASS);
+  b.Add(wedge, Place({0, 0.4f, 0.33f}, {0.66f, 0.2f, 0.28f}), Color::White(), GLASS);
+  b.Add(wedge, Place({0, 0.39f, -0.63f}, {0.66f, 0.17f, 0.22f}, 180), Color::White(), GLASS);
+  if (look == PlayerCarLook::Hard) {
+    AddStripe(b, box, -0.11f, 0.09f);
+    AddStripe(b, box, 0.11f, 0.09f);
+  } else {
+    AddStripe(b, box, 0, 0.2f);
+  }
+  // Bumpers, side skirts and the spoiler.
+  b.Add(box, Place({0, 0.08f, 0.83f}, {0.92f, 0.1f, 0.08f}), Color::White(), TRIM);
+  b.Add(box, Place({0, 0.08f, -0.83f}, {0.92f, 0.1f, 0.08f}), Color::White(), TRIM);
+  b.Add(box, Place({0.455f, 0.06f, 0}, {0.03f, 0.06f, 1.2f}), Color::White(), TRIM);
+  b.Add(box, Place({-0.455f, 0.06f, 0}, {0.03f, 0.06f, 1.2f}), Color::White(), TRIM);
+  b.Add(box, Place({0, 0.47f, -0.76f}, {0.88f, 0.03f, 0.16f}), Color::White(), TRIM);
+  b.Add(box, Place({0.3f, 0.38f, -0.76f}, {0.04f, 0.15f, 0.05f}), Color::White(), TRIM);
+  b.Add(box, Place({-0.3f, 0.38f, -0.76f}, {0.04f, 0.15f, 0.05f}), Color::White(), TRIM);
+  // Mirrors.
+  b.Add(box, Place({0.41f, 0.36f, 0.16f}, {0.08f, 0.05f, 0.07f}), Color::White(), PAINT);
+  b.Add(box, Place({-0.41f, 0.36f, 0.16f}, {0.08f, 0.05f, 0.07f}), Color::White(), PAINT);
+  // Lights.
+  b.Add(box, Place({0.3f, 0.22f, 0.815f}, {0.2f, 0.07f, 0.02f}), Color::White(), HEADLIGHT);
+  b.Add(box, Place({-0.3f, 0.22f, 0.815f}, {0.2f, 0.07f, 0.02f}), Color::White(), HEADLIGHT);
+  b.Add(box, Place({0.29f, 0.25f, -0.815f}, {0.22f, 0.06f, 0.02f}), Color::White(), TAILLIGHT);
+  b.Add(box, Place({-0.29f, 0.25f, -0.815f}, {0.22f, 0.06f, 0.02f}), Color::White(), TAILLIGHT);
+  return b.Build(look == PlayerCarLook::Hard ? "PlayerCarHardBody" : "PlayerCarBody");
+}
+
+MeshPtr PlayerBodyMesh(PlayerCarLook look) {
+  static const MeshPtr easy = BuildPlayerBodyMesh(PlayerCarLook::Easy);
+  static const MeshPtr hard = BuildPlayerBodyMesh(PlayerCarLook::Hard);
+  return look == PlayerCarLook::Hard ? hard : easy;
 }
 
 MeshPtr WheelMesh() {
@@ -114,10 +145,10 @@ MaterialPtr DustMaterial() {
 
 }  // namespace
 
-void AddPlayerCarBodyLook(GameObject& carBody) {
+void AddPlayerCarBodyLook(GameObject& carBody, PlayerCarLook look) {
   auto* renderer = carBody.AddComponent<MeshRenderer>();
-  renderer->SetMesh(PlayerBodyMesh());
-  renderer->SetSharedMaterials(PlayerBodyMaterials());
+  renderer->SetMesh(PlayerBodyMesh(look));
+  renderer->SetSharedMaterials(PlayerBodyMaterials(look));
 }
 
 void AddWheelLook(GameObject& wheelObject) {

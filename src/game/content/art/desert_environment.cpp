@@ -52,8 +52,10 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
 
   GameObject* ground = GameObject::Create("Ground", &root->transform);
   ground->transform.SetLocalScale({GROUND_SIZE, 1, GROUND_SIZE});
+  // In tiles of 125 units: one quad 4 km wide lets a rasteriser's depth (the browser's
+  // SwiftShader) drift enough over it that the sand shows through the asphalt 0.02 above.
   auto* sand = ground->AddComponent<MeshRenderer>();
-  sand->Set(MeshPrimitives::Plane(1), ArtMaterials::Sand());
+  sand->Set(MeshPrimitives::Plane(32), ArtMaterials::Sand());
   sand->SetStatic(true);
 
   // Mesas on the horizon, half lost in the haze, and cacti, rocks and dunes round the town.

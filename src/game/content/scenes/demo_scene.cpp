@@ -33,14 +33,19 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/text_label.h"
 #include "game/content/art/police_light_bar.h"
+#include "game/content/scenes/screen_ui.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
+#include "game/ui/layout_manager.h"
+#include "game/ui/screen_layout.h"
 
 namespace mr {
 namespace {
 
-constexpr float CELL = 10.0f;         // distance between two road centres
-constexpr float ROAD_WIDTH = 3.4f;    // asphalt across
-constexpr float UI_DISTANCE = 10.0f;  // UI objects sit this far in front of the UI camera
-const Vec3 UI_ORIGIN{0, -500, 0};     // the UI camera, far from the town
+constexpr float CELL = 10.0f;          // distance between two road centres
+constexpr float ROAD_WIDTH = 3.4f;     // asphalt across
+constexpr float MINI_MAP_SIDE = 3.0f;  // in tenths of the screen's shorter side
+constexpr size_t ICONS_PER_ROW = 20;
 
 // Palette ------------------------------------------------------------------------------------
 const Color SAND = Color::FromHex(0xDDBD85);
@@ -131,33 +136,6 @@ class ChaseCamera : public Behaviour {
   }
 };
 
-/// Keeps a UI object at a point of the UI camera's view (0..1 across and up), so the layout
-/// follows the window's shape.
-class ViewportAnchor : public Behaviour {
- public:
-  Camera* uiCamera = nullptr;
-  float vx = 0.5f, vy = 0.5f;
-  Vec3 offset;
-  void LateUpdate() override {
-    if (!uiCamera) return;
-    GetTransform().SetPosition(uiCamera->ViewportToWorldPoint(Vec3(vx, vy, UI_DISTANCE)) + offset);
-  }
-};
-
-/// Keeps the mini-map square in the top-right corner whatever the window's shape.
-class MiniMapPlacer : public Behaviour {
- public:
-  void LateUpdate() override {
-    Camera* camera = GetGameObject()->GetComponent<Camera>();
-    float w = static_cast<float>(Device::ScreenWidth()), h = static_cast<float>(Device::ScreenHeight());
-    if (!camera || w <= 0 || h <= 0) return;
-    float side = 0.3f * std::min(w, h);
-    float margin = 0.02f * std::min(w, h);
-    camera->SetRect({(w - side - margin) / w, (h - side - margin) / h, side / w, side / h});
-    camera->SetAspect(1);
-  }
-};
-
 /// Survives scene loads and counts what the demo did, for the summary line.
 class DemoStats : public Behaviour {
  public:
@@ -190,8 +168,6 @@ class DemoStats : public Behaviour {
 class TapCounter : public Behaviour, public AnimationEventReceiver {
  public:
   TextLabel* label = nullptr;
-  AudioSource* sound = nullptr;
-  AudioClipPtr click;
   float flashUntil = -1;
   void OnTap() override { Count(); }
   bool OnAnimationEvent(const AnimationEvent& event) override {
@@ -215,15 +191,23 @@ class TapCounter : public Behaviour, public AnimationEventReceiver {
     if (label) label->SetText("Taps: " + std::to_string(taps));
     flashUntil = Time::GameTime() + 0.25f;
     if (auto* animator = GetGameObject()->GetComponent<Animator>()) animator->SetTrigger("ButtonClick");
-    if (sound && click) sound->PlayOneShot(click);
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlayButtonClick();
     Log::Info("demo: button tapped (" + std::to_string(taps) + ")");
+  }
+};
+
+/// Asks the sound manager for the demo's music when the scene starts.
+class DemoMusic : public Behaviour {
+ public:
+  AudioClipPtr music;
+  void Start() override {
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlayBackgroundMusic(music);
   }
 };
 
 /// Spins a coin in place; the player car collects it by driving through its trigger.
 class DemoCoin : public Behaviour {
  public:
-  AudioSource* sound = nullptr;
   TextLabel* label = nullptr;
   void Update() override { GetTransform().Rotate(Vec3(0, 180 * Time::DeltaTime(), 0), Space::World); }
   void OnTriggerEnter(Collider& other) override {
@@ -235,13 +219,13 @@ class DemoCoin : public Behaviour {
       DemoStats::instance->Report();
     }
     if (label) label->SetText("Coins " + std::to_string(collected));
-    if (sound) sound->PlayOneShot(SoundLibrary::Get("coin"), 0.8f);
+    if (SoundManager* sounds = SoundManager::instance) sounds->PlaySingle(SoundLibrary::Get("coin"));
     Destroy(GetGameObject());
   }
 };
 
-Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, AudioSource* sound, TextLabel* label) {
-  return Prefab("Coin", [mesh, material, sound, label] {
+Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, TextLabel* label) {
+  return Prefab("Coin", [mesh, material, label] {
     GameObject* coin = GameObject::Create("Coin");
     coin->SetTag("Item");
     GameObject* model = GameObject::Create("Model", &coin->transform);
@@ -254,7 +238,6 @@ Prefab MakeCoinPrefab(MeshPtr mesh, MaterialPtr material, AudioSource* sound, Te
     trigger->SetTappable(false);
     trigger->SetSize(Vec3(1.6f, 2, 1.6f));
     auto* behaviour = coin->AddComponent<DemoCoin>();
-    behaviour->sound = sound;
     behaviour->label = label;
     return coin;
   });
@@ -487,7 +470,8 @@ void BuildMiniMapPlan(const Town& town) {
   }
 }
 
-void BuildLightAndMap(const Town& town, bool sunset) {
+/// The sun, the sky and the mini-map camera (returned).
+Camera* BuildLightAndMap(const Town& town, bool sunset) {
   GameObject* sun = GameObject::Create("Sun");
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
@@ -524,20 +508,8 @@ void BuildLightAndMap(const Town& town, bool sunset) {
   // The mini map shows a flat plan of the town instead of the town itself: drawing every
   // building a second time would cost the software renderer more than the whole street view.
   cam->SetCullingMask(Layers::Mask(Layers::MINI_MAP));
-  map->AddComponent<MiniMapPlacer>()->LateUpdate();
   BuildMiniMapPlan(town);
-}
-
-GameObject* UiObject(const std::string& name, Camera* ui, float vx, float vy, const Vec3& offset) {
-  GameObject* o = GameObject::Create(name);
-  o->SetLayer(Layers::UI);
-  auto* anchor = o->AddComponent<ViewportAnchor>();
-  anchor->uiCamera = ui;
-  anchor->vx = vx;
-  anchor->vy = vy;
-  anchor->offset = offset;
-  anchor->LateUpdate();
-  return o;
+  return cam;
 }
 
 TextLabel* Label(GameObject* parent, const std::string& text, float size, const Vec3& at, TextAnchor anchor,
@@ -557,30 +529,30 @@ struct UiParts {
   TextLabel* coins = nullptr;
 };
 
-UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound) {
+/// The title at the top left, the coin count at the top, the mini map at the top right, the
+/// arrows at the bottom left, the tap button at the bottom right and the dialog in the middle;
+/// upright, the coin count goes under the title.
+UiParts BuildUi(int uiObjects, bool dialog, Camera* miniMapCamera) {
+  using O = ScreenUi::Orientation;
+  using V = ScreenUi::Vertical;
+  using H = ScreenUi::Horizontal;
   UiParts parts;
-  GameObject* camObject = GameObject::Create("UI Camera");
-  camObject->SetTag("UICamera");
-  camObject->transform.SetPosition(UI_ORIGIN);
-  auto* ui = camObject->AddComponent<Camera>();
-  ui->SetFieldOfView(60);
-  ui->SetNearClipPlane(0.3f);
-  ui->SetFarClipPlane(50);
-  ui->SetDepth(2);
-  ui->SetClearFlags(CameraClearFlags::Depth);
-  ui->SetCullingMask(Layers::Mask(Layers::UI));
+  ScreenUi ui("DemoScreen");
   int made = 0;
 
   MaterialPtr panel = Material::Create("Panel", Color(0.08f, 0.09f, 0.12f, 0.62f), Shader::Unlit);
   panel->SetBlendMode(BlendMode::Fade);
   MeshPtr quad = MeshPrimitives::Quad();
 
-  // Title, top left.
-  GameObject* title = UiObject("Title", ui, 0, 1, Vec3(2.55f, -0.95f, 0));
+  GameObject* title = ui.Object("Title");
   Shape("TitlePanel", quad, panel, Vec3(0, 0, 0.02f), Vec3(4.5f, 1.3f, 1), &title->transform);
-  Label(title, "MIRAGE RUN", 0.62f, Vec3(-2.0f, 0.18f, 0), TextAnchor::MiddleLeft);
-  Label(title, "desert chase \xE2\x80\xA2 demo", 0.3f, Vec3(-2.0f, -0.34f, 0), TextAnchor::MiddleLeft,
-        Color::FromHex(0xF2C46D));
+  // Texts start at the panel's left, anchored at their middle: a layout measures a text round
+  // its own position.
+  for (TextLabel* text : {Label(title, "MIRAGE RUN", 0.62f, Vec3(-2.0f, 0.18f, 0), TextAnchor::MiddleCenter),
+                          Label(title, "desert chase \xE2\x80\xA2 demo", 0.3f, Vec3(-2.0f, -0.34f, 0),
+                                TextAnchor::MiddleCenter, Color::FromHex(0xF2C46D))}) {
+    text->GetTransform().SetLocalPosition(text->GetTransform().LocalPosition() + Vec3(text->RenderedWidth() / 2, 0, 0));
+  }
   auto* outline = GameObject::Create("TitleOutline", &title->transform);
   outline->SetLayer(Layers::UI);
   auto* line = outline->AddComponent<LineRenderer>();
@@ -591,51 +563,54 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound) {
   line->SetPositions({Vec3(-2.25f, -0.65f, 0), Vec3(-2.25f, 0.65f, 0), Vec3(2.25f, 0.65f, 0), Vec3(2.25f, -0.65f, 0)});
   made += 5;
 
-  // Coin count, top centre.
-  GameObject* coins = UiObject("CoinCount", ui, 0.5f, 1, Vec3(0, -0.7f, 0));
+  GameObject* coins = ui.Object("CoinCount");
   Shape("CoinPanel", quad, panel, Vec3(0, 0, 0.02f), Vec3(2.6f, 0.8f, 1), &coins->transform);
   parts.coins = Label(coins, "Coins 0", 0.5f, Vec3(0, 0, 0), TextAnchor::MiddleCenter, Color::FromHex(0xFFD34D));
   made += 3;
 
-  // The tap button, bottom right.
-  GameObject* button = UiObject("TapButton", ui, 1, 0, Vec3(-1.9f, 1.1f, 0));
-  button->transform.SetLocalScale(Vec3(3.0f, 1.3f, 1));
+  // The tap button is the background of its label's box, so the two stack by the layout's say.
+  GameObject* button = ui.Object("TapButton");
   button->AddComponent<MeshRenderer>()->Set(quad, Flat("Button", BUTTON));
   auto* collider = button->AddComponent<BoxCollider>();
   collider->SetSize(Vec3(1, 1, 0.2f));
   collider->SetTappable(true);
-  GameObject* buttonText = UiObject("TapButtonLabel", ui, 1, 0, Vec3(-1.9f, 1.1f, -0.01f));
-  TextLabel* counter = Label(buttonText, "Taps: 0", 0.5f, Vec3(0, 0, 0), TextAnchor::MiddleCenter);
+  GameObject* buttonText = ui.Object("TapButtonLabel");
+  TextLabel* counter = Label(buttonText, "Taps: 0", 0.5f, Vec3(0, 0, -0.01f), TextAnchor::MiddleCenter);
+  counter->SetSortingOrder(1);
   auto* tapper = button->AddComponent<TapCounter>();
   tapper->label = counter;
-  tapper->sound = sound;
-  tapper->click = SoundLibrary::Get("click");
   button->AddComponent<Animator>()->AddClip(AnimationClip("ButtonClick", 0.25f)
                                                 .ScaleBy(Vec3(0.85f, 0.85f, 1), Vec3::One(), Ease::OutBack)
                                                 .OnEnd("ButtonClickAnimationEnded"));
   made += 4;
 
-  // Turn arrows, bottom left.
   MaterialPtr arrowMaterial = Flat("Arrow", Color(1, 1, 1, 0.85f));
   arrowMaterial->SetBlendMode(BlendMode::Fade);
+  GameObject* arrows[2];
   for (int side = 0; side < 2; ++side) {
-    GameObject* arrow = UiObject(side ? "RightArrow" : "LeftArrow", ui, 0, 0, Vec3(1.2f + side * 2.0f, 1.2f, 0));
+    GameObject* arrow = ui.Object(side ? "RightArrow" : "LeftArrow");
     Shape("Disc", MeshPrimitives::Disc(32), arrowMaterial, Vec3(0, 0, 0.01f), Vec3(1.6f, 1.6f, 1), &arrow->transform);
     Label(arrow, side ? ">" : "<", 0.9f, Vec3(0, 0.05f, 0), TextAnchor::MiddleCenter, Color::FromHex(0x1D2A44));
+    arrows[side] = arrow;
     made += 3;
   }
 
-  // Coin icons along the top right fill the count asked for (benchmarks ask for hundreds).
+  MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_SIDE);
+  miniMap->miniMapCamera = miniMapCamera;
+
+  // Coin icons under the title fill the count asked for (benchmarks ask for hundreds).
   MaterialPtr gold = Flat("CoinIcon", Color::FromHex(0xFFC83D));
   MeshPtr disc = MeshPrimitives::Disc(16);
-  for (int i = 0; made < uiObjects; ++i, ++made) {
-    int col = i % 20, row = i / 20;
-    Shape("CoinIcon", disc, gold, Vec3(0, 0, 0), Vec3(0.22f, 0.22f, 1),
-          &UiObject("Icon", ui, 0.25f, 1, Vec3(col * 0.3f, -1.8f - row * 0.3f, 0))->transform);
+  std::vector<GameObject*> icons;
+  for (; made < uiObjects; ++made) {
+    GameObject* icon = ui.Object("Icon");
+    Shape("CoinIcon", disc, gold, Vec3(0, 0, 0), Vec3(0.22f, 0.22f, 1), &icon->transform);
+    icons.push_back(icon);
   }
 
+  GameObject* box = nullptr;
   if (dialog) {
-    GameObject* box = UiObject("Dialog", ui, 0.5f, 0.5f, Vec3(0, 0, -0.05f));
+    box = ui.Object("Dialog");
     MaterialPtr card = Material::Create("DialogCard", Color(0.98f, 0.95f, 0.88f, 0.96f), Shader::Unlit);
     card->SetBlendMode(BlendMode::Fade);
     Shape("DialogCard", MeshPrimitives::Quad(), card, Vec3(0, 0, 0.02f), Vec3(6.4f, 3.6f, 1), &box->transform);
@@ -643,6 +618,42 @@ UiParts BuildUi(int uiObjects, bool dialog, AudioSource* sound) {
     Label(box, "The road waits behind the blur.", 0.32f, Vec3(0, -0.1f, 0), TextAnchor::MiddleCenter,
           Color::FromHex(0x4A4A52));
   }
+
+  for (O o : {O::Landscape, O::Portrait}) {
+    bool wide = o == O::Landscape;
+    ui::LayoutManager* top = ui.Root(o, V::top);
+    ui::LinearLayout* corner = ui.Row(top, H::left, ui::LayoutOrientation::vertical);
+    corner->horizontalAlign = H::left;
+    ui.Place(corner, title);
+    if (!wide) ui.Place(corner, coins);
+    for (size_t i = 0; i < icons.size(); i += ICONS_PER_ROW) {
+      ui::LinearLayout* row = ui.Row(corner, H::left);
+      row->layoutWidth = ui::LayoutSize::wrapContents;
+      for (size_t k = i; k < std::min(icons.size(), i + ICONS_PER_ROW); ++k) {
+        ui.Place(row, icons[k], 1, 2);
+      }
+    }
+    if (wide) ui.Place(ui.Group(o, V::top, H::center), coins);
+    ui.Place(ui.Group(o, V::top, H::right), miniMap->GetGameObject());
+
+    ui::LinearLayout* lowerLeft = ui.Group(o, V::bottom, H::left);
+    for (GameObject* arrow : arrows) {
+      ui.Place(lowerLeft, arrow);
+    }
+    ui::LinearLayout* lowerRight = ui.Group(o, V::bottom, H::right);
+    ui::LinearLayout* face = ui.Row(lowerRight, H::center);
+    // As big as a tenth of the screen's shorter side by three, whatever the label says.
+    face->layoutWidth = face->layoutHeight = ui::LayoutSize::fixedPercent;
+    face->fixedPercentCriteria = wide ? ui::FixedPercentCriteria::screenHeight : ui::FixedPercentCriteria::screenWidth;
+    face->fixedWidth = 0.3f;
+    face->fixedHeight = 0.13f;
+    face->layoutMargin = {ScreenUi::GAP, ScreenUi::GAP, ScreenUi::GAP, ScreenUi::GAP};
+    face->verticalAlign = V::center;
+    face->backgroundObject = button;
+    ui.Place(face, buttonText);
+    if (box) ui.Place(ui.Group(o, V::center, H::center), box);
+  }
+  ui.Layout()->Show(false);
   return parts;
 }
 
@@ -654,21 +665,17 @@ void BuildDemoCity(const DemoCityOptions& options) {
 
   Town town;
   town.cells = std::max(6, static_cast<int>(std::ceil(std::sqrt(options.blocks / 3.0))));
-  BuildLightAndMap(town, options.sunset);
+  Camera* miniMap = BuildLightAndMap(town, options.sunset);
   BuildGround(town);
   BuildBlocks(town, options.blocks);
   Cars cars = BuildCars(town);
   GameObject* mainCamera = cars.camera;
 
-  GameObject* speaker = GameObject::Create("Music");
-  auto* music = speaker->AddComponent<AudioSource>();
-  music->SetClip(SoundLibrary::Get("menu_music"));
-  music->SetLoop(true);
-  music->SetVolume(0.6f);
-  music->SetPlayOnAwake(true);
-  auto* effects = speaker->AddComponent<AudioSource>();
+  // Music and effects go through the sound manager, which survives the change to the next demo.
+  if (!SoundManager::instance) CreateSoundManager();
+  GameObject::Create("Music")->AddComponent<DemoMusic>()->music = SoundLibrary::Get("menu_music");
 
-  UiParts ui = BuildUi(options.uiObjects, options.dialog, effects);
+  UiParts ui = BuildUi(options.uiObjects, options.dialog, miniMap);
   if (options.dialog) {
     auto* blur = mainCamera->AddComponent<BlurEffect>();
     blur->iterations = 3;
@@ -688,7 +695,7 @@ void BuildDemoCity(const DemoCityOptions& options) {
         m->SetEmissionColor(Color(0.25f, 0.18f, 0.0f));
         return m;
       }(),
-      effects, ui.coins);
+      ui.coins);
   director->AddComponent<DemoScript>();
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -22,14 +21,21 @@
 #include "game/cars/car_controller.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/art/desert_environment.h"
-#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/art/hud_meshes.h"
+#include "game/content/scenes/difficulty_option.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/content/templates/police_car_template.h"
+#include "game/content/templates/turn_button_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_play/drive_test_police.h"
 #include "game/level_play/drive_test_scene_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
+#include "game/ui/linear_layout.h"
+#include "game/ui/screen_layout.h"
 #include "game/ui/turn_button.h"
 
 namespace mr {
@@ -43,10 +49,9 @@ constexpr float CAMERA_FIELD_OF_VIEW = 55.0f;
 constexpr float CAMERA_POSITION_RATE = 5.0f;  // per second, exponential
 constexpr float CAMERA_HEADING_RATE = 2.6f;
 
-// The screen UI: an orthographic camera far from the map that draws only the UI layer.
-constexpr float UI_HALF_HEIGHT = 5.0f;
-const Vec3 UI_ORIGIN{0, 1000, 0};
-constexpr float UI_DEPTH = 5.0f;
+// The screen UI, in units of a tenth of the screen's shorter side.
+constexpr float MINI_MAP_HEIGHT = 2.6f;
+constexpr float WHEEL_SCALE = 0.8f;
 
 /// Rides behind and above the car, turning with its path rather than its nose, so that a drift
 /// shows the car sliding at an angle.
@@ -82,111 +87,55 @@ class FollowCamera : public Behaviour {
   bool placed = false;
 };
 
-MaterialPtr UiMaterial(const char* name, const Color& color) {
-  MaterialPtr m = Material::Create(name, color, Shader::Unlit);
-  m->SetBlendMode(BlendMode::Fade);
-  return m;
-}
-
-GameObject* UiPart(const char* name, Transform* parent, const MeshPtr& mesh, const MaterialPtr& material,
-                   const Vec3& position, const Vec3& scale, float roll = 0) {
-  GameObject* part = GameObject::Create(name, parent);
-  part->SetLayer(Layers::UI);
-  part->transform.SetLocalPosition(position);
-  part->transform.SetLocalRotation(Quat::Euler(0, 0, roll));
-  part->transform.SetLocalScale(scale);
-  part->AddComponent<MeshRenderer>()->Set(mesh, material);
-  return part;
-}
-
-TurnButton* MakeTurnButton(const char* name, Transform* ui, const Vec3& position, bool left) {
-  GameObject* root = GameObject::Create(name, ui);
-  root->SetLayer(Layers::UI);
-  root->transform.SetLocalPosition(position);
-  auto* box = root->AddComponent<BoxCollider>();
-  box->SetSize({1.8f, 1.8f, 0.2f});
-  auto* button = root->AddComponent<TurnButton>();
-  button->buttonName = name;
-  button->enableColor = Color::FromHex(0xFFC21A, 0.95f);
-  button->disableColor = Color::FromHex(0x5E5E62, 0.45f);
-  GameObject* face = UiPart("Face", &root->transform, MeshPrimitives::Disc(32),
-                            UiMaterial("TurnButtonFace", Color::White()), {0, 0, 0.02f}, {1.7f, 1.7f, 1});
-  // A chevron pointing to the turn's side.
-  MaterialPtr arrow = UiMaterial("TurnButtonArrow", Color::FromHex(0x1F1F24));
-  float side = left ? -1.0f : 1.0f;
-  UiPart("ArrowUpper", &root->transform, MeshPrimitives::Box(), arrow, {0.05f * side, 0.2f, 0}, {0.75f, 0.16f, 0.02f},
-         -40 * side);
-  UiPart("ArrowLower", &root->transform, MeshPrimitives::Box(), arrow, {0.05f * side, -0.2f, 0}, {0.75f, 0.16f, 0.02f},
-         40 * side);
-  button->enableStateObjects.emplace_back(face);
-  button->materialNames.push_back("TurnButtonFace");
-  return button;
-}
-
-MeshPtr SteeringWheelMesh() {
-  static const MeshPtr mesh = [] {
-    const Mesh& box = *MeshPrimitives::Box();
-    MeshBuilder b;
-    constexpr int SEGMENTS = 20;
-    for (int i = 0; i < SEGMENTS; ++i) {
-      float angle = 360.0f * static_cast<float>(i) / SEGMENTS;
-      Quat q = Quat::Euler(0, 0, angle);
-      b.Add(box, Mat4::TRS(q * Vec3(0, 0.9f, 0), q, {0.3f, 0.14f, 0.05f}), Color::White(), 0);
-    }
-    for (float angle : {90.0f, 270.0f, 180.0f}) {
-      Quat q = Quat::Euler(0, 0, angle);
-      b.Add(box, Mat4::TRS(q * Vec3(0, 0.45f, 0), q, {0.12f, 0.9f, 0.04f}), Color::White(), 0);
-    }
-    b.Add(*MeshPrimitives::Disc(16), Mat4::TRS({0, 0, -0.01f}, Quat::Identity(), {0.45f, 0.45f, 1}), Color::White(), 1);
-    // A mark at the top, so that the wheel's turn reads at a glance.
-    b.Add(box, Mat4::TRS({0, 0.9f, -0.01f}, Quat::Identity(), {0.16f, 0.16f, 0.06f}), Color::White(), 1);
-    return b.Build("SteeringWheel");
-  }();
-  return mesh;
-}
-
-void BuildScreenUi(DriveTestSceneManager& manager) {
-  CreateScreenUiCamera(UI_ORIGIN, UI_HALF_HEIGHT);
-
-  GameObject* ui = GameObject::Create("ScreenUI");
-  ui->SetLayer(Layers::UI);
-  ui->transform.SetPosition(UI_ORIGIN + Vec3(0, 0, UI_DEPTH));
-  float aspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
-  float halfWidth = UI_HALF_HEIGHT * aspect;
-  float low = -UI_HALF_HEIGHT + 1.35f;
+/// The hint at the top, the mini map at the top right, the turn buttons in the bottom corners and
+/// the steering wheel beside the left one when held wide, between them at the bottom when upright.
+MiniMapFrame* BuildScreenUi(DriveTestSceneManager& manager) {
+  ScreenUi ui("DriveTestScreen");
+  using O = ScreenUi::Orientation;
+  using V = ScreenUi::Vertical;
+  using H = ScreenUi::Horizontal;
 
   Ref<DriveTestSceneManager> scene(&manager);
-  TurnButton* left = MakeTurnButton("LeftTurnButton", &ui->transform, {-halfWidth + 1.5f, low, 0}, true);
+  ui::TurnButton* left = CreateTurnButton("LeftTurnButton", &ui.Screen()->transform, true);
   left->callback = [scene] {
     if (scene) scene->LeftTurnClicked();
   };
-  TurnButton* right = MakeTurnButton("RightTurnButton", &ui->transform, {halfWidth - 1.5f, low, 0}, false);
+  ui::TurnButton* right = CreateTurnButton("RightTurnButton", &ui.Screen()->transform, false);
   right->callback = [scene] {
     if (scene) scene->RightTurnClicked();
   };
   manager.leftTurnButton = left;
   manager.rightTurnButton = right;
 
-  GameObject* wheel = GameObject::Create("SteeringWheel", &ui->transform);
-  wheel->SetLayer(Layers::UI);
-  wheel->transform.SetLocalPosition({-halfWidth + 3.7f, low, 0});
-  wheel->transform.SetLocalScale({0.8f, 0.8f, 1});
+  GameObject* wheel = ui.Object("SteeringWheel");
   auto* renderer = wheel->AddComponent<MeshRenderer>();
-  renderer->SetMesh(SteeringWheelMesh());
+  renderer->SetMesh(HudMeshes::SteeringWheel());
   renderer->SetSharedMaterials({UiMaterial("SteeringWheelRim", Color::FromHex(0x2A2B30, 0.8f)),
                                 UiMaterial("SteeringWheelHub", Color::FromHex(0xFF6414, 0.95f))});
   manager.steeringWheel = wheel;
 
-  GameObject* hint = GameObject::Create("Hint", &ui->transform);
-  hint->SetLayer(Layers::UI);
-  hint->transform.SetLocalPosition({0, UI_HALF_HEIGHT - 0.45f, 0});
-  auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("\u2190 \u2192  turn inside the yellow zone");
-  label->SetFontSize(0.34f);
-  label->SetColor(Color::FromHex(0xFFF6E6));
-  UiPart("HintPanel", &hint->transform, MeshPrimitives::Quad(),
-         UiMaterial("HintPanel", Color::FromHex(0x2B2118, 0.55f)), {0, 0, 0.02f},
-         {label->RenderedWidth() + 0.6f, 0.62f, 1});
+  GameObject* hint = ui.Hint(IsHardHandling(manager.difficulty) ? "\u2190 \u2192  time your tap at the crossing"
+                                                                : "\u2190 \u2192  turn inside the yellow zone",
+                             0.34f);
+  MiniMapFrame* miniMap = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
+
+  // Held wide.
+  ui.Place(ui.Group(O::Landscape, V::top, H::center), hint);
+  ui.Place(ui.Group(O::Landscape, V::top, H::right), miniMap->GetGameObject());
+  ui::LinearLayout* lowerLeft = ui.Group(O::Landscape, V::bottom, H::left);
+  ui.Place(lowerLeft, left->GetGameObject());
+  ui.Place(lowerLeft, wheel, WHEEL_SCALE, 24);
+  ui.Place(ui.Group(O::Landscape, V::bottom, H::right), right->GetGameObject());
+  // Held upright: the mini map under the hint, the wheel between the buttons.
+  ui::LayoutManager* top = ui.Root(O::Portrait, V::top);
+  ui.Place(ui.Row(top, H::center), hint);
+  ui.Place(ui.Row(top, H::right), miniMap->GetGameObject());
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::left), left->GetGameObject());
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::center), wheel, WHEEL_SCALE);
+  ui.Place(ui.Group(O::Portrait, V::bottom, H::right), right->GetGameObject());
+
+  ui.Layout()->Show(true);
+  return miniMap;
 }
 
 void BuildDriveTest(Scene&) {
@@ -202,37 +151,39 @@ void BuildDriveTest(Scene&) {
   auto* manager = managerObject->AddComponent<DriveTestSceneManager>();
   manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
   manager->carTemplate_Easy = PlayerCarEasyTemplate();
+  manager->carTemplate_Hard = PlayerCarHardTemplate();
   manager->levelStartSec = 0.5f;
   manager->mapFile = LaunchOptions::Get("map", manager->mapFile);
-  std::string difficulty = LaunchOptions::Get("difficulty", "easy");
-  if (difficulty == "normal") {
-    manager->difficulty = GameDifficulty::Normal;
-  } else if (difficulty != "easy") {
-    Log::Warning("DriveTest drives the easy-handling car, made for easy and normal; --difficulty " + difficulty +
-                 " uses the normal preset");
-    manager->difficulty = GameDifficulty::Normal;
-  }
-  manager->autoTurn = LaunchOptions::Get("autoturn", "off") == "on";
+  manager->difficulty = DifficultyOption();
+  std::string autoTurn = LaunchOptions::Get("autoturn", "off");
+  manager->autoTurn = autoTurn != "off";
+  if (autoTurn == "careless") manager->hardAutoTurn.BeCareless();
   // The police (--police N) are spawned by their own behaviour once the car is placed.
   auto* police = managerObject->AddComponent<DriveTestPolice>();
   police->policeCarTemplate = PoliceCarTemplate();
   police->policeCount = LaunchOptions::GetInt("police", 0);
-  manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow),
-                           police = Ref<DriveTestPolice>(police)](DriveTestSceneManager& m) {
+  MiniMapFrame* frame = BuildScreenUi(*manager);
+  manager->onLevelBuilt = [camera = Ref<FollowCamera>(follow), police = Ref<DriveTestPolice>(police),
+                           frame = Ref<MiniMapFrame>(frame)](DriveTestSceneManager& m) {
     if (LevelMap* map = m.levelMap.Get()) {
       DesertEnvironment::Create(*map);
-      DesertEnvironment::CreateMiniMapCamera(*map, {0.77f, 0.72f, 0.21f, 0.26f});
+      if (MiniMapFrame* f = frame.Get()) f->Show(*map);
     }
     if (camera) camera->target = m.playerCar.Get();
     if (police) police->Spawn(m);
   };
-  BuildScreenUi(*manager);
   // The screen buttons' colliders must never meet the cars.
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(Layers::UI, Layers::DEFAULT);
 }
 
 }  // namespace
 
-void RegisterDriveTestScene(Engine& engine) { engine.RegisterScene("DriveTest", BuildDriveTest); }
+void RegisterDriveTestScene(Engine& engine) {
+  engine.RegisterScene("DriveTest", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildDriveTest(scene);
+  });
+}
 
 }  // namespace mr

@@ -16,6 +16,8 @@ const std::map<std::string, std::vector<std::string>>& ScenesReadingFlag() {
       {"map", {"DriveTest", "MapPreview"}},
       {"police", {"DriveTest"}},
       {"autoturn", {"DriveTest", "TurnTest"}},
+      {"level", {"Desert"}},
+      {"autoplay", {"Desert"}},
   };
   return scenes;
 }

@@ -21,7 +21,7 @@
 #include "game/content/art/art_materials.h"
 #include "game/content/art/desert_environment.h"
 #include "game/content/art/shape_kit.h"
-#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/map_templates.h"
 #include "game/level/item.h"
 #include "game/map/grid_direction.h"
@@ -31,16 +31,24 @@
 #include "game/map/map_block.h"
 #include "game/map/template_holder.h"
 #include "game/map/turn_zone_controller.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 
 namespace mr {
 namespace {
 
-/// Where the UI lives: far below the desert, seen only by the UI camera.
-const Vec3 UI_ORIGIN{0, -500, 0};
-constexpr float UI_HALF_HEIGHT = 5;
 constexpr float TOP_PITCH = 56;
+/// The mini map's frame, in tenths of the screen's shorter side.
+constexpr float MINI_MAP_HEIGHT = 3;
 /// The part of the picture the top view leaves free at its top for the label.
 constexpr float LABEL_SPACE = 0.1f;
+
+/// How wide the view's description may run: the screen's width less the gaps at its sides.
+float LabelWrapWidth() {
+  float w = static_cast<float>(std::max(1, Device::ScreenWidth()));
+  float h = static_cast<float>(std::max(1, Device::ScreenHeight()));
+  return ScreenUi::SHORT_SIDE * w / std::min(w, h) - 0.8f;
+}
 
 float Smooth(float t) {
   t = Clamp01(t);
@@ -146,13 +154,12 @@ void MapPreviewScene::Start() {
   camera->SetFieldOfView(55);
   camera->SetNearClipPlane(0.3f);
 
-  // The UI: a camera of its own far from the desert, and the label with a dark backing.
-  CreateScreenUiCamera(UI_ORIGIN + Vec3(0, 0, -10), UI_HALF_HEIGHT);
-  GameObject* labelObject = GameObject::Create("ViewLabel");
-  labelObject->SetLayer(Layers::UI);
+  // The UI: the view's description at the top left, the mini map at the bottom right.
+  ScreenUi ui("MapPreviewScreen");
+  host = ui.Host();
+  GameObject* labelObject = ui.Object("ViewLabel");
   label = labelObject->AddComponent<TextLabel>();
   label->SetFontSize(0.3f);
-  label->SetAnchor(TextAnchor::UpperLeft);
   label->SetColor(Color::White());
   label->SetSortingOrder(1);
   GameObject* backing = GameObject::Create("LabelBacking", &labelObject->transform);
@@ -163,6 +170,15 @@ void MapPreviewScene::Start() {
     return m;
   }();
   backing->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), shade);
+  MiniMapFrame* frame = MiniMapFrame::Create(ui, "MiniMap", MINI_MAP_HEIGHT);
+  for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
+    ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::left), labelObject);
+    ui.Place(ui.Group(o, ScreenUi::Vertical::bottom, ScreenUi::Horizontal::right), frame->GetGameObject());
+  }
+  ui.Host()->LayoutApplied.Subscribe(this, [self = Ref<MapPreviewScene>(this)] {
+    if (self) self->ScreenChanged();
+  });
+  ui.Layout()->Show(true);
 
   mapName = LaunchOptions::Get("map", DEFAULT_MAP);
   // The first few zones a scene shows are opaque; the preview counts its own.
@@ -175,6 +191,7 @@ void MapPreviewScene::Start() {
   } catch (const std::exception& e) {
     Log::Error(std::string("MapPreview: ") + e.what());
     label->SetText("Cannot show " + mapName + ":\n" + e.what());
+    frame->GetGameObject()->SetActive(false);
     DesertEnvironment::Create(20, 20);
     DesertEnvironment::SetUpWorldCamera(*camera);
     camera->GetTransform().SetPosition({0, 20, -30});
@@ -186,12 +203,7 @@ void MapPreviewScene::Start() {
 
   DesertEnvironment::Create(*map);
   DesertEnvironment::SetUpWorldCamera(*camera);
-  // A square mini map in the lower right corner, three tenths of the screen's shorter side.
-  float screenW = static_cast<float>(std::max(1, Device::ScreenWidth()));
-  float screenH = static_cast<float>(std::max(1, Device::ScreenHeight()));
-  float side = 0.3f * std::min(screenW, screenH);
-  miniMap = DesertEnvironment::CreateMiniMapCamera(
-      *map, {1 - side / screenW - 0.012f, 0.02f * screenW / screenH, side / screenW, side / screenH});
+  miniMap = frame->Show(*map);
 
   GameObject* mark = GameObject::Create("ViewMark");
   mark->SetLayer(Layers::MINI_MAP);
@@ -300,17 +312,24 @@ void MapPreviewScene::UpdateLabel() {
     }
     text->SetText(line + "\nTap, click or Space for the next view");
   }
-  // Top left of the screen, with the backing behind the text.
-  float aspect = static_cast<float>(Device::ScreenWidth()) / static_cast<float>(std::max(1, Device::ScreenHeight()));
-  Vec3 corner = UI_ORIGIN + Vec3(-UI_HALF_HEIGHT * aspect + 0.25f, UI_HALF_HEIGHT - 0.2f, 0);
-  text->GetTransform().SetPosition(corner);
-  // On a screen held upright the text is smaller and breaks rather than running off the edge.
-  text->SetFontSize(0.3f * Clamp(aspect, 0.7f, 1.0f));
-  text->SetWrapWidth(2 * UI_HALF_HEIGHT * aspect - 0.5f);
+  // The text breaks before the screen's edge; the backing stands behind it.
+  text->SetWrapWidth(LabelWrapWidth());
   Transform& backing = text->GetTransform().Children().front()->GetGameObject()->transform;
-  float bw = text->RenderedWidth() + 0.3f, bh = text->RenderedHeight() + 0.2f;
-  backing.SetLocalPosition({bw / 2 - 0.15f, -bh / 2 + 0.1f, 0.05f});
-  backing.SetLocalScale({bw, bh, 1});
+  backing.SetLocalPosition({0, 0, 0.05f});
+  backing.SetLocalScale({text->RenderedWidth() + 0.3f, text->RenderedHeight() + 0.2f, 1});
+  if (ui::ScreenLayoutHost* h = host.Get()) h->PrepareLayouts();
+}
+
+void MapPreviewScene::ScreenChanged() {
+  TextLabel* text = label.Get();
+  if (text && std::fabs(text->WrapWidth() - LabelWrapWidth()) > 1e-3f) {
+    UpdateLabel();  // lays the screen out again with the text's new shape
+    return;
+  }
+  if (!map || views.empty() || glideLeft > 0) return;
+  BuildViews();
+  camera->GetTransform().SetPosition(views[current].position);
+  camera->GetTransform().SetRotation(views[current].rotation);
 }
 
 void MapPreviewScene::Update() {

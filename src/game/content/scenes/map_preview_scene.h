@@ -21,6 +21,9 @@ class Engine;
 class LevelMap;
 class MapBlock;
 class TextLabel;
+namespace ui {
+class ScreenLayoutHost;
+}
 
 class MapPreviewScene : public Behaviour {
  public:
@@ -65,7 +68,10 @@ class MapPreviewScene : public Behaviour {
   void PlaceItems();
   void ShowView(size_t index, bool glide);
   void UpdateLabel();
+  /// The screen turned or resized: the text wraps to the new width, the views fit the new shape.
+  void ScreenChanged();
 
+  Ref<ui::ScreenLayoutHost> host;
   Ref<LevelMap> map;
   Ref<Camera> camera;
   Ref<Camera> miniMap;

@@ -14,13 +14,17 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/content/art/desert_environment.h"
-#include "game/content/scenes/screen_ui_camera.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/content/templates/police_car_template.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/sound_manager.h"
 #include "game/level_play/path_find_scene_manager.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 
 namespace mr {
 namespace {
@@ -29,9 +33,6 @@ constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 // Seen from above and a little behind the near edge, the whole map fills the screen.
 constexpr float CAMERA_TILT = 62.0f;
 constexpr float CAMERA_MARGIN = 1.2f;
-
-constexpr float UI_HALF_HEIGHT = 5.0f;
-const Vec3 UI_ORIGIN{0, 1000, 0};
 
 /// Aims the camera at the whole map once it exists.
 void FrameMap(Camera& camera, const LevelMap& map) {
@@ -51,23 +52,15 @@ void FrameMap(Camera& camera, const LevelMap& map) {
   t.LookAt(aim);
 }
 
-void BuildHint() {
-  CreateScreenUiCamera(UI_ORIGIN, UI_HALF_HEIGHT);
-
-  GameObject* hint = GameObject::Create("Hint");
-  hint->SetLayer(Layers::UI);
-  hint->transform.SetPosition(UI_ORIGIN + Vec3(0, UI_HALF_HEIGHT - 0.45f, 5));
-  auto* label = hint->AddComponent<TextLabel>();
-  label->SetText("tap or click: new places for all cars    lines: the forecasting police cars' plans");
-  label->SetFontSize(0.3f);
-  label->SetColor(Color::FromHex(0xFFF6E6));
-  GameObject* panel = GameObject::Create("HintPanel", &hint->transform);
-  panel->SetLayer(Layers::UI);
-  panel->transform.SetLocalPosition({0, 0, 0.02f});
-  panel->transform.SetLocalScale({label->RenderedWidth() + 0.6f, 0.58f, 1});
-  MaterialPtr back = Material::Create("PathFindHintPanel", Color::FromHex(0x2B2118, 0.6f), Shader::Unlit);
-  back->SetBlendMode(BlendMode::Fade);
-  panel->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Quad(), back);
+/// The hint at the top of the screen, in two lines so that it fits a phone held upright.
+ui::ScreenLayoutHost* BuildHint() {
+  ScreenUi ui("PathFindScreen");
+  GameObject* hint = ui.Hint("tap or click: new places for all cars\nlines: the forecasting police cars' plans", 0.3f);
+  for (ScreenUi::Orientation o : {ScreenUi::Orientation::Landscape, ScreenUi::Orientation::Portrait}) {
+    ui.Place(ui.Group(o, ScreenUi::Vertical::top, ScreenUi::Horizontal::center), hint);
+  }
+  ui.Layout()->Show(true);
+  return ui.Host();
 }
 
 void BuildPathFind(Scene&) {
@@ -84,18 +77,31 @@ void BuildPathFind(Scene&) {
   manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
   manager->playerCarTemplate = PlayerCarEasyTemplate();
   manager->policeCarTemplate = PoliceCarTemplate();
-  manager->onLevelBuilt = [camera = Ref<Camera>(camera)](PathFindSceneManager& m) {
-    if (LevelMap* map = m.levelMap.Get()) {
-      DesertEnvironment::Create(*map);
-      if (camera) FrameMap(*camera, *map);
+  ui::ScreenLayoutHost* host = BuildHint();
+  manager->onLevelBuilt = [camera = Ref<Camera>(camera),
+                           host = Ref<ui::ScreenLayoutHost>(host)](PathFindSceneManager& m) {
+    LevelMap* map = m.levelMap.Get();
+    if (!map) return;
+    DesertEnvironment::Create(*map);
+    if (camera) FrameMap(*camera, *map);
+    // A turned or resized screen sees the whole map again.
+    if (host) {
+      host->LayoutApplied.Subscribe(camera.Get(), [camera, level = Ref<LevelMap>(map)] {
+        if (camera && level) FrameMap(*camera, *level);
+      });
     }
   };
-  BuildHint();
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(Layers::UI, Layers::DEFAULT);
 }
 
 }  // namespace
 
-void RegisterPathFindScene(Engine& engine) { engine.RegisterScene("PathFind", BuildPathFind); }
+void RegisterPathFindScene(Engine& engine) {
+  engine.RegisterScene("PathFind", [](Scene& scene) {
+    // Skids, crashes and clicks go through the sound manager; the scene may be the first.
+    if (!SoundManager::instance) CreateSoundManager();
+    BuildPathFind(scene);
+  });
+}
 
 }  // namespace mr

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -14,11 +13,13 @@
 #include "engine/render/particle_system.h"
 #include "game/cars/collision_detector.h"
 #include "game/cars/player_car_controller_easy.h"
+#include "game/cars/player_car_controller_hard.h"
 #include "game/cars/turn_test_controller.h"
 #include "game/cars/wheel_controller.h"
 #include "game/content/art/car_looks.h"
 #include "game/content/art/turn_dust.h"
 #include "game/content/templates/car_wheel.h"
+#include "game/level_play/camera_position.h"
 
 namespace mr {
 namespace {
@@ -37,8 +38,16 @@ constexpr float BODY_CLEARANCE = 0.05f;
 // Dust per second behind a rear wheel in a drift.
 constexpr float DUST_DRIFTING = 40.0f;
 
+// The opening shot of a level: low in front of the car, looking back at it, held for a moment
+// before the camera glides up to the chase view.
+// It stays over the road (half a cell either side of the car's line), clear of the buildings.
+constexpr Vec3 INTRO_VIEW_PLACE{0.6f, 1.4f, 3.4f};
+constexpr Vec3 INTRO_VIEW_ANGLES{15, 191, 0};
+constexpr float INTRO_VIEW_HOLD = 0.45f;
+constexpr float INTRO_VIEW_GLIDE = 1.0f;
+
 /// Everything a car has besides its controller's kind.
-void BuildCar(GameObject& root, CarController& controller) {
+void BuildCar(GameObject& root, CarController& controller, PlayerCarLook look) {
   auto* collider = root.AddComponent<BoxCollider>();
   collider->SetCenter({0, CAR_HEIGHT / 2, 0});
   collider->SetSize({CAR_WIDTH, CAR_HEIGHT, CAR_LENGTH});
@@ -52,7 +61,7 @@ void BuildCar(GameObject& root, CarController& controller) {
 
   GameObject* body = GameObject::Create("Body", &root.transform);
   body->transform.SetLocalPosition({0, BODY_CLEARANCE, 0});
-  AddPlayerCarBodyLook(*body);
+  AddPlayerCarBodyLook(*body, look);
   controller.carBody = body;
 
   GameObject* front = GameObject::Create("FrontEnd", &root.transform);
@@ -71,16 +80,15 @@ void BuildCar(GameObject& root, CarController& controller) {
   root.AddComponent<CollisionDetector>();
 }
 
-}  // namespace
-
-Prefab PlayerCarEasyTemplate() {
-  return Prefab("PlayerCar_Easy", [] {
-    GameObject* root = GameObject::Create("PlayerCar_Easy");
+/// The player's car with the controller of its handling: tag "Player", the skid sound, and its
+/// mark on the mini map.
+template <typename Controller>
+Prefab PlayerCarTemplate(const char* name, PlayerCarLook look) {
+  return Prefab(name, [name, look] {
+    GameObject* root = GameObject::Create(name);
     root->SetTag("Player");
-    auto* controller = root->AddComponent<PlayerCarController_Easy>();
-    BuildCar(*root, *controller);
-    auto* source = root->AddComponent<AudioSource>();
-    source->SetVolume(0.7f);
+    auto* controller = root->AddComponent<Controller>();
+    BuildCar(*root, *controller, look);
     controller->tireSkidAudioClip = SoundLibrary::Get("skid");
     // The player's own dot on the mini map: bigger and brighter than the police marks.
     static MaterialPtr markMaterial = Material::Create("PlayerMiniMapMark", Color::FromHex(0xFF7A1A), Shader::Unlit);
@@ -89,15 +97,34 @@ Prefab PlayerCarEasyTemplate() {
     mark->transform.SetLocalPosition({0, 4.5f, 0});
     mark->transform.SetLocalScale({4.0f, 0.1f, 4.0f});
     mark->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Cylinder(12), markMaterial);
+    // The level's camera starts here (the level scenes take every camera position under the car).
+    GameObject* intro = GameObject::Create("IntroCamPos", &root->transform);
+    intro->transform.SetLocalPosition(INTRO_VIEW_PLACE);
+    intro->transform.SetLocalRotation(Quat::Euler(INTRO_VIEW_ANGLES.x, INTRO_VIEW_ANGLES.y, INTRO_VIEW_ANGLES.z));
+    auto* view = intro->AddComponent<CameraPosition>();
+    view->stayingTime = INTRO_VIEW_HOLD;
+    view->switchMethodToNext = CameraSwitchMethod::Lerp;
+    view->switchDuration = INTRO_VIEW_GLIDE;
+    view->nearClipPlane = 0.2f;
     return root;
   });
 }
 
-Prefab TurnTestCarTemplate() {
-  return Prefab("TurnTestCar", [] {
+}  // namespace
+
+Prefab PlayerCarEasyTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Easy>("PlayerCar_Easy", PlayerCarLook::Easy);
+}
+
+Prefab PlayerCarHardTemplate() {
+  return PlayerCarTemplate<PlayerCarController_Hard>("PlayerCar_Hard", PlayerCarLook::Hard);
+}
+
+Prefab TurnTestCarTemplate(PlayerCarLook look) {
+  return Prefab("TurnTestCar", [look] {
     GameObject* root = GameObject::Create("TurnTestCar");
     auto* controller = root->AddComponent<TurnTestController>();
-    BuildCar(*root, *controller);
+    BuildCar(*root, *controller, look);
     return root;
   });
 }

@@ -1,10 +1,12 @@
-// The car templates: the player's car for easy handling (tag "Player") and the car of the
-// "TurnTest" scene. Both share one build: a root with the physics body, the collider and the
-// controller, a rolling "Body", a "FrontEnd" marker, and four steering, spinning wheels with
-// dust. The template values (height, steering and roll limits, stuck interval) are set here.
+// The car templates: the player's car for easy and for hard handling (tag "Player", each with
+// its own paint) and the car of the "TurnTest" scene. All share one build: a root with the
+// physics body, the collider and the controller, a rolling "Body", a "FrontEnd" marker, and four
+// steering, spinning wheels with dust. The template values (height, steering and roll limits,
+// stuck interval) are set here.
 #pragma once
 
 #include "engine/core/prefab.h"
+#include "game/content/art/car_looks.h"
 
 namespace mr {
 
@@ -16,6 +18,8 @@ constexpr float CAR_LENGTH = 1.4f;
 constexpr float CAR_HEIGHT = 0.6f;
 
 Prefab PlayerCarEasyTemplate();
-Prefab TurnTestCarTemplate();
+Prefab PlayerCarHardTemplate();
+/// Dressed as the player's car of the handling it shows.
+Prefab TurnTestCarTemplate(PlayerCarLook look = PlayerCarLook::Easy);
 
 }  // namespace mr

@@ -52,8 +52,6 @@ Prefab PoliceCarTemplate() {
     siren->SetClip(SoundLibrary::Get("siren"));
     siren->SetLoop(true);
     siren->SetVolume(PoliceCarTuning::SIREN_VOLUME);
-    GameObject* crash = GameObject::Create("CrashSound", &root->transform);
-    crash->AddComponent<AudioSource>();
 
     auto* car = root->AddComponent<PoliceCarController>();
     car->sirenAudioClips = {SoundLibrary::Get("siren")};

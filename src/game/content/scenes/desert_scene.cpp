@@ -1,0 +1,261 @@
+#include "game/content/scenes/desert_scene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/sound_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/device.h"
+#include "engine/platform/launch_options.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "game/content/art/desert_environment.h"
+#include "game/content/scenes/game_ui_wiring.h"
+#include "game/content/scenes/scene_fade.h"
+#include "game/content/scenes/screen_ui.h"
+#include "game/content/scenes/startup_scene.h"
+#include "game/content/templates/car_templates.h"
+#include "game/content/templates/level_dialogs.h"
+#include "game/content/templates/level_hud.h"
+#include "game/content/templates/map_templates.h"
+#include "game/content/templates/police_car_template.h"
+#include "game/content/templates/service_screens.h"
+#include "game/content/templates/ui_dialogs.h"
+#include "game/core/game_manager.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/scene_changer.h"
+#include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
+#include "game/level_play/clock.h"
+#include "game/level_play/desert_scene_manager.h"
+#include "game/level_play/fail_dialog_box.h"
+#include "game/level_play/level_auto_player.h"
+#include "game/level_play/level_countdown.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_generator.h"
+#include "game/map/level_map_loader.h"
+#include "game/ui/button.h"
+#include "game/ui/dialog_box_manager.h"
+#include "game/ui/layout_object.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
+#include "game/ui/toast.h"
+#include "game/ui/toggle_button.h"
+#include "game/ui/turn_button.h"
+
+namespace mr {
+namespace {
+
+const std::vector<std::string> DESERT_MAPS = {"DesertMap_01.csv", "DesertMap_02.csv", "DesertMap_03.csv",
+                                              "DesertMap_04.csv", "DesertMap_05.csv", "DesertMap_06.csv"};
+
+/// Seconds from the moment the level shows (and the cars roll) to the start: "Ready", then "Go!".
+/// Every start point of the shipped maps has more straight road ahead than the fastest car covers
+/// in this time, so no car reaches a wall before the level starts.
+constexpr float LEVEL_START_SECONDS = 1.2f;
+
+/// How the chase camera frames the car for the way the screen is held. Wide, the car sits below
+/// the middle with the road ahead above it; upright, where the mini map takes the bottom of the
+/// screen, the camera opens wider and rides further back, so the car sits above the middle
+/// with the roads across the screen and a stretch of the road ahead in view.
+struct ChaseFraming {
+  float fieldOfView;
+  Vec3 offset;
+  float pitch;
+};
+constexpr ChaseFraming WIDE_FRAMING{55.0f, {0, 8.6f, -5.8f}, 47.0f};
+constexpr ChaseFraming UPRIGHT_FRAMING{70.0f, {0, 9.2f, -9.0f}, 53.0f};
+
+class ChaseCameraFraming : public Behaviour {
+ public:
+  Ref<CameraPosition> forward;
+  Ref<CameraPosition> backward;
+  void Start() override { Apply(true); }
+  void LateUpdate() override { Apply(false); }
+
+ private:
+  void Apply(bool always) {
+    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
+    if (!always && upright == wasUpright) return;
+    wasUpright = upright;
+    const ChaseFraming& f = upright ? UPRIGHT_FRAMING : WIDE_FRAMING;
+    if (Camera* camera = GetGameObject()->GetComponent<Camera>()) camera->SetFieldOfView(f.fieldOfView);
+    Frame(forward.Get(), f, false);
+    Frame(backward.Get(), f, true);
+  }
+  static void Frame(CameraPosition* marker, const ChaseFraming& f, bool lookingBack) {
+    if (!marker) return;
+    marker->offset = lookingBack ? Vec3(f.offset.x, f.offset.y, -f.offset.z) : f.offset;
+    marker->initialRotation = {f.pitch, lookingBack ? 180.0f : 0.0f, 0};
+    marker->initialQuaternion = Quat::Euler(marker->initialRotation.x, marker->initialRotation.y, 0);
+  }
+  bool wasUpright = false;
+};
+
+/// A marker that rides with the player car, above and behind it, looking up the map (or down
+/// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape.
+CameraPosition* ChaseView(const std::string& name) {
+  GameObject* object = GameObject::Create(name);
+  auto* marker = object->AddComponent<CameraPosition>();
+  marker->offsetMode = true;
+  marker->keepTrackPosition = true;
+  marker->keepTrackRotation = false;
+  marker->nearClipPlane = 0.5f;
+  // The opening tour ends at whichever of the two comes first.
+  marker->stopAutomaticMode = true;
+  return marker;
+}
+
+void BuildDesertScene(Scene& scene) {
+  PersistentManagers made;
+  if (!GameManager::instance) made = CreatePersistentManagers(LaunchManagerOptions());
+  GameManager* game = GameManager::instance ? GameManager::instance : made.gameManager;
+
+  // The chase camera, with its rig and the blur behind the results dialogs.
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
+  DesertEnvironment::SetUpWorldCamera(*camera);
+  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
+  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
+  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
+  rig->circulation = CameraPositionSwitcher::Circulation::Off;
+  auto* blur = cameraObject->AddComponent<BlurEffect>();
+  blur->keepPicture = true;
+  blur->SetEnabled(false);
+
+  GameObject* generator = CreateMapGenerator();
+
+  // The level screen, its dialogs, the toast and the ad card over it, and the fade.
+  ScreenUi ui("LevelScreen");
+  UiWiring wiring = GameUiWiring(game);
+  LevelHud hud = CreateLevelHud(ui, wiring);
+  LevelDialogs dialogs = CreateLevelDialogs(ui, wiring);
+  CreateToast(ui)->uiSound = wiring.uiSound;
+  CreateServiceScreens(ui, wiring);
+  ui.Layout()->Show(false);
+  SceneChanger* fade = CreateSceneFade(*ui.UiCamera());
+
+  GameObject* managerObject = GameObject::Create("DesertSceneManager");
+  managerObject->AddComponent<ui::DialogBoxManager>();
+  auto* manager = managerObject->AddComponent<DesertSceneManager>();
+  manager->mapFiles = DESERT_MAPS;
+  manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
+  manager->carTemplate_Easy = PlayerCarEasyTemplate();
+  manager->carTemplate_Hard = PlayerCarHardTemplate();
+  manager->policeCarTemplate = PoliceCarTemplate();
+  manager->levelStartSec = LEVEL_START_SECONDS;
+  manager->mainCamera = cameraObject;
+  manager->mainCameraBlur = blur;
+  manager->camPosSwitcher = rig;
+  manager->forwardPlayerCamPos = ChaseView("ForwardPlayerCamPos");
+  manager->backwardPlayerCamPos = ChaseView("BackwardPlayerCamPos");
+  framing->forward = manager->forwardPlayerCamPos;
+  framing->backward = manager->backwardPlayerCamPos;
+  manager->sceneChanger = fade;
+  manager->layoutHost = ui.Host();
+  manager->steeringWheel = hud.steeringWheel;
+  manager->leftTurnButton = hud.leftTurnButton;
+  manager->rightTurnButton = hud.rightTurnButton;
+  manager->levelText = hud.levelText;
+  manager->levelNoText = hud.levelNoText;
+  manager->scoreText = hud.scoreText;
+  manager->bonusRateText = hud.bonusRateText;
+  manager->timerText = hud.timerText;
+  manager->bestRecordText = hud.bestRecordText;
+  manager->coinText = hud.coinText;
+  manager->clock = hud.clock;
+  manager->countdown = hud.countdown;
+  for (ui::LayoutObject* place : hud.miniMapPlaces)
+    manager->miniMapObjects.emplace_back(place);
+  manager->coinSFX = SoundLibrary::Get("coin");
+  manager->goldSFX = SoundLibrary::Get("gold");
+  manager->keySFX = SoundLibrary::Get("key");
+  manager->countdownSFX = SoundLibrary::Get("countdown");
+  manager->goSFX = SoundLibrary::Get("go");
+  manager->completeSFX = SoundLibrary::Get("complete");
+  manager->failSFX = SoundLibrary::Get("fail");
+  manager->startLevel = LaunchOptions::GetInt("level", 0);
+  std::string difficulty = LaunchOptions::Get("difficulty");
+  if (!difficulty.empty()) {
+    difficulty[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(difficulty[0])));
+    manager->startDifficulty = difficulty;
+  }
+
+  // The buttons call the manager; the switches start from the stored settings.
+  Ref<DesertSceneManager> level(manager);
+  hud.pauseButton->callback = [level] {
+    if (level) level->PauseButtonClicked();
+  };
+  hud.quitButton->callback = [level] {
+    if (level) level->WantToQuitLevel();
+  };
+  hud.leftTurnButton->callback = [level] {
+    if (level) level->LeftTurnClicked();
+  };
+  hud.rightTurnButton->callback = [level] {
+    if (level) level->RightTurnClicked();
+  };
+  for (ui::ToggleButton* toggle : {dialogs.sound, dialogs.music}) {
+    toggle->initialValue = [](const std::string& name) {
+      return GameManager::instance ? GameManager::instance->GetToggleButtonInitialValue(name) : true;
+    };
+  }
+  dialogs.sound->toggleCallBack = [level](bool on) {
+    if (level) level->SoundButtonClicked(on);
+  };
+  dialogs.music->toggleCallBack = [level](bool on) {
+    if (level) level->MusicButtonClicked(on);
+  };
+  if (LaunchOptions::Has("autoplay")) managerObject->AddComponent<LevelAutoPlayer>()->scene = manager;
+
+  // The screen buttons' colliders must never meet the cars.
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(Layers::UI, Layers::DEFAULT);
+
+  // Behind the loading screen: the music, the map (one of the list, drawn at random), the desert
+  // round it and the mini map's camera.
+  struct Build {
+    std::shared_ptr<LevelMapConfig> config;
+    Ref<LevelMap> map;
+  };
+  auto build = std::make_shared<Build>();
+  Ref<MiniMapFrame> miniMap(hud.miniMap);
+  scene.AddBuildStep(1, [level] {
+    if (level) level->backgroundMusic = SoundLibrary::Get("music");
+  });
+  scene.AddBuildStep(1, [level, build] {
+    if (!level || !level->mapGenerator) return;
+    LevelMapLoader* loader = level->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
+    if (!loader) return;
+    level->mapFile = level->GetRandomMapFile();
+    build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(level->mapFile));
+  });
+  scene.AddBuildStep(5, [level, build] {
+    if (!level || !build->config || !Scene::Building()) return;
+    build->map = level->mapGenerator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
+    level->levelMap = build->map.Get();
+  });
+  scene.AddBuildStep(1, [build, miniMap] {
+    LevelMap* map = build->map.Get();
+    if (!map) return;
+    DesertEnvironment::Create(*map);
+    Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
+    mini->GetGameObject()->SetTag("MiniMapCamera");
+    if (MiniMapFrame* frame = miniMap.Get()) {
+      frame->miniMapCamera = mini;
+      frame->SetAspect(static_cast<float>(map->mapSize.x) / static_cast<float>(map->mapSize.y));
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterDesertScene(Engine& engine) {
+  engine.RegisterScene("Desert", [](Scene& scene) { BuildDesertScene(scene); });
+}
+
+}  // namespace mr
