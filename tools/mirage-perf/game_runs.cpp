@@ -34,6 +34,7 @@ struct GameRun {
   double firstFrameSeconds = -1;   // from the launch until the first frame is shown
   std::vector<StatsLine> seconds;  // one line per second of frames
   std::string shadowTechnique;
+  std::string map;  // the map of the first level, from the game's log
   long peakRssKib = 0;
   long peakPrivateKib = 0;  // the process's own memory: not the shared code of its libraries
 };
@@ -115,8 +116,12 @@ GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
         pending[f].erase(0, end + 1);
         if (f == 1) {
           if (line.find("[error]") != std::string::npos) errors += line + "\n";
+          if (line.find("shadow map is off") != std::string::npos) run.shadowTechnique = "shadow map off";
           size_t at = line.find("shadows: ");
           if (at != std::string::npos) run.shadowTechnique = line.substr(at + std::strlen("shadows: "));
+          at = line.find(" on DesertMap_");
+          if (run.map.empty() && at != std::string::npos)
+            run.map = line.substr(at + 4, line.find(' ', at + 4) - at - 4);
         } else if (line.rfind("window: shown", 0) == 0) {
           run.firstFrameSeconds = now - launched;
         } else if (line.rfind("stats: ", 0) == 0) {
@@ -136,11 +141,20 @@ GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
   return run;
 }
 
-std::vector<std::string> DriveTestArgs(const Settings& settings, const std::string& size, double seconds) {
-  return {"--scene",    "DriveTest",        "--police", "4",
-          "--map",      "DesertMap_04.csv", "--size",   size,
-          "--seconds",  Fixed(seconds, 1),  "--stats",  "--announce-window",
-          "--save-dir", settings.saveDir};
+/// The game as a player gets it: the Desert level played by its bot, the Main menu, or the
+/// program started with no scene (start-up, then the menu).
+std::vector<std::string> GameArgs(const Settings& settings, const std::string& scene, const std::string& size,
+                                  double seconds, uint64_t seed = 1) {
+  std::vector<std::string> args;
+  if (!scene.empty()) args = {"--scene", scene};
+  if (scene == "Desert") args.push_back("--autoplay");
+  std::vector<std::string> rest = {"--size",     size,
+                                   "--seconds",  Fixed(seconds, 1),
+                                   "--seed",     std::to_string(seed),
+                                   "--stats",    "--announce-window",
+                                   "--save-dir", settings.saveDir};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
 }
 
 double Median(std::vector<double> values) {
@@ -151,57 +165,114 @@ double Median(std::vector<double> values) {
 
 double Mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
+/// Seconds of the Desert level's opening shot over the town, before the chase camera sits
+/// behind the car.
+constexpr size_t OPENING_SECONDS = 3;
+
+double Value(const StatsLine& line, const char* key) {
+  auto it = line.find(key);
+  // Builds that print no median give their mean frame instead.
+  if (it == line.end() && std::strcmp(key, "median_ms") == 0) it = line.find("frame_ms");
+  return it == line.end() ? 0 : it->second;
+}
+
+/// The frames per second the frame work allows (the loop itself waits for the display).
+double WorkFps(double medianMs) { return 1000.0 / std::max(medianMs, 1e-3); }
+
 }  // namespace
 
 std::vector<Row> MeasureGameRuns(const Settings& settings) {
   std::vector<Row> rows;
   // A short run first, so that every measured one finds the caches the game keeps.
-  Run(settings, DriveTestArgs(settings, "1280x720", 0.5));
+  Run(settings, GameArgs(settings, "", "1280x720", 0.5));
   std::vector<double> launches;
   double firstSecondWorst = 0;
-  std::string frameText;
-  bool framesMet = true;
+  std::string frameText, openingText;
+  bool framesMet = true, openingMet = true;
   GameRun landscape;
   for (const char* size : {"1280x720", "720x1280"}) {
-    GameRun run = Run(settings, DriveTestArgs(settings, size, settings.driveSeconds));
-    if (!run.ok || run.seconds.size() < 3) {
-      rows.push_back({"DriveTest in a window at " + std::string(size), "did not run: " + run.failure, "", false});
+    GameRun run = Run(settings, GameArgs(settings, "Desert", size, settings.driveSeconds));
+    if (!run.ok || run.seconds.size() < OPENING_SECONDS + 3) {
+      rows.push_back({"Desert in a window at " + std::string(size), "did not run: " + run.failure, "", false});
       return rows;
     }
-    launches.push_back(run.firstFrameSeconds);
-    firstSecondWorst = std::max(firstSecondWorst, run.seconds.front()["worst_ms"]);
-    std::vector<double> medians;
+    firstSecondWorst = std::max(firstSecondWorst, Value(run.seconds.front(), "worst_ms"));
+    std::vector<double> medians, opening;
     double worst = 0;
-    for (size_t i = 1; i < run.seconds.size(); ++i) {
-      medians.push_back(run.seconds[i]["median_ms"]);
-      worst = std::max(worst, run.seconds[i]["worst_ms"]);
+    for (size_t i = 0; i < run.seconds.size(); ++i) {
+      if (i < OPENING_SECONDS) {
+        opening.push_back(Value(run.seconds[i], "median_ms"));
+        continue;
+      }
+      medians.push_back(Value(run.seconds[i], "median_ms"));
+      worst = std::max(worst, Value(run.seconds[i], "worst_ms"));
     }
-    double median = Median(medians);
+    double median = Median(medians), openingMedian = Median(opening);
     framesMet = framesMet && median <= 8 && worst <= 16;
+    openingMet = openingMet && WorkFps(openingMedian) >= 60;
     if (!frameText.empty()) frameText += "; ";
     frameText += std::string(size) + ": " + Fixed(median, 1) + " ms median, worst " + Fixed(worst, 1) + " ms";
+    if (!openingText.empty()) openingText += "; ";
+    openingText += "Desert opening " + std::string(size) + ": " + Fixed(openingMedian, 1) + " ms (" +
+                   Fixed(WorkFps(openingMedian), 0) + " fps)";
     if (std::string(size) == "1280x720") landscape = run;
   }
+  // The menu's backdrop: the whole town from above behind the menu.
+  GameRun menu = Run(settings, GameArgs(settings, "Main", "1280x720", 8));
+  if (menu.ok && menu.seconds.size() > 2) {
+    std::vector<double> medians;
+    for (size_t i = 1; i < menu.seconds.size(); ++i)
+      medians.push_back(Value(menu.seconds[i], "median_ms"));
+    double median = Median(medians);
+    openingText = "Main menu: " + Fixed(median, 1) + " ms (" + Fixed(WorkFps(median), 0) + " fps); " + openingText;
+    openingMet = openingMet && WorkFps(median) >= 60;
+  } else {
+    openingText = "Main menu did not run: " + menu.failure + "; " + openingText;
+    openingMet = false;
+  }
+  // Draw calls with the chase camera behind the car, on every map the level plays.
+  uint32_t fewestCalls = ~0u, mostCalls = 0;
+  std::string mostMap;
+  size_t mapsSeen = 0;
+  for (const auto& [map, seed] : settings.seedOfMap) {
+    GameRun run = Run(settings, GameArgs(settings, "Desert", "1280x720", OPENING_SECONDS + 4, seed));
+    if (!run.ok || run.seconds.size() <= OPENING_SECONDS) continue;
+    uint32_t calls = 0;
+    for (size_t i = OPENING_SECONDS; i < run.seconds.size(); ++i)
+      calls = std::max(calls, static_cast<uint32_t>(Value(run.seconds[i], "draw_calls")));
+    ++mapsSeen;
+    fewestCalls = std::min(fewestCalls, calls);
+    if (calls >= mostCalls) mostCalls = calls, mostMap = run.map.empty() ? map : run.map;
+  }
   for (int i = 0; i < 3; ++i) {
-    GameRun run = Run(settings, DriveTestArgs(settings, "1280x720", 0.3));
-    if (run.ok) launches.push_back(run.firstFrameSeconds);
+    GameRun run = Run(settings, GameArgs(settings, "", "1280x720", 1.2));
+    if (!run.ok) continue;
+    launches.push_back(run.firstFrameSeconds);
+    if (!run.seconds.empty()) firstSecondWorst = std::max(firstSecondWorst, Value(run.seconds.front(), "worst_ms"));
   }
   const StatsLine& last = landscape.seconds.back();
-  rows.push_back({"DriveTest frame work in a window, 4 police, DesertMap_04", frameText,
+  rows.push_back({"Desert --autoplay frame work in a window (after the opening shot), " + landscape.map, frameText,
                   "<= 8 ms median, worst <= 16 ms, at 1280 x 720 and 720 x 1280", framesMet});
-  int casters = static_cast<int>(last.count("shadow_casters") ? last.at("shadow_casters") : 0);
-  std::string technique = landscape.shadowTechnique.empty() ? "none" : landscape.shadowTechnique;
   rows.push_back(
-      {"Shadows of cars, police and items (this renderer)",
-       technique + "; " + std::to_string(casters) + " casters in the DriveTest frame, inside the frame above",
-       "cast on every renderer within the budget", casters > 0 && framesMet});
-  rows.push_back({"First second of a windowed run", "worst frame " + Fixed(firstSecondWorst, 1) + " ms",
-                  "no frame over 33 ms", firstSecondWorst <= 33});
+      {"Draw calls at chase height, Desert (whole frame, level screen included; " + std::to_string(mapsSeen) + " maps)",
+       mapsSeen ? std::to_string(fewestCalls) + " to " + std::to_string(mostCalls) + " (most on " + mostMap + ")"
+                : "no map ran",
+       "<= 30 on every map", mapsSeen > 0 && mostCalls <= 30});
+  rows.push_back({"The whole town from above (the menu's backdrop, the level's opening shot)", openingText, ">= 60 fps",
+                  openingMet});
+  int casters = static_cast<int>(Value(last, "shadow_casters"));
+  std::string technique = landscape.shadowTechnique.empty() ? "sun's shadow map" : landscape.shadowTechnique;
+  rows.push_back({"Shadows of cars, police and items (this renderer)",
+                  technique + "; " + std::to_string(casters) + " casters in the Desert frame",
+                  "cast on every renderer within the budget", casters > 0 && framesMet});
+  rows.push_back({"First second of a windowed run (Desert, and the game started with no scene)",
+                  "worst frame " + Fixed(firstSecondWorst, 1) + " ms", "no frame over 33 ms", firstSecondWorst <= 33});
   double launch = Median(launches);
-  rows.push_back({"Launch to first frame", Fixed(launch, 2) + " s (median of " + std::to_string(launches.size()) + ")",
-                  "<= 0.2 s", launch <= 0.2});
+  rows.push_back({"Launch to first frame (no scene given: start-up, then the menu)",
+                  Fixed(launch, 2) + " s (median of " + std::to_string(launches.size()) + ")", "<= 0.2 s",
+                  !launches.empty() && launch <= 0.2});
   double peak = Mib(landscape.peakRssKib), own = Mib(landscape.peakPrivateKib);
-  rows.push_back({"Peak memory, windowed DriveTest",
+  rows.push_back({"Peak memory, windowed Desert --autoplay",
                   Fixed(own, 0) + " MiB of its own (" + Fixed(peak, 0) + " MiB resident with the driver's shared code)",
                   "<= 100 MiB", own <= 100});
   return rows;

@@ -1,10 +1,13 @@
-// Headless DriveTest frames in this process, as `mirage-run --headless` runs them: the null
-// render and audio backends and the fixed 1/60 s clock.
+// Headless frames of the Desert level in this process, as `mirage-run --headless --scene Desert
+// --autoplay` runs them: the null render and audio backends and the fixed 1/60 s clock, the bot
+// playing level after level. Each frame is counted for the map its level is on.
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/app/engine_systems.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
@@ -13,71 +16,100 @@
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_system.h"
 #include "game/content/scenes/scene_registry.h"
+#include "game/level_play/desert_scene_manager.h"
 #include "measures.h"
 
 namespace mr::perf {
 namespace {
 
 constexpr int FRAMES = 3600;  // a minute of game time
-constexpr int RUNS = 3;
+constexpr int SEEDS = 8;
+/// Seeds tried to find one that starts on each map.
+constexpr int MAP_SEEDS = 60;
+constexpr size_t DESERT_MAP_COUNT = 6;  // DesertMap_01 to _06
 
-struct HeadlessRun {
-  double medianMs = 0;
-  long framesBuilt = 0;
+struct HeadlessRuns {
+  std::map<std::string, std::vector<double>> framesByMap;
+  std::map<std::string, uint64_t> firstSeedOfMap;  // a seed whose first level is on the map
+  long framesBuilt = 0, frames = 0;
+  double wallSeconds = 0;  // of every frame, loads included
 };
 
-HeadlessRun RunDriveTest(const Settings& settings, const std::string& map) {
-  LaunchOptions::Set("map", map);
-  LaunchOptions::Set("police", "4");
+/// Runs frames until the level's map is known, or a minute of them timing each.
+void RunDesert(const Settings& settings, uint64_t seed, HeadlessRuns& runs, bool timed) {
+  LaunchOptions::Set("autoplay", "");
   Application::SetHeadless(true);
   Device::SetScreenSize(1280, 720);
-  Random::Seed(1);
-  SettingsStore::Main().Open(settings.saveDir + "/headless.db");
+  Random::Seed(seed);
+  SettingsStore::Main().Open(settings.saveDir + "/headless-" + std::to_string(seed) + ".db");
   EngineOptions options;
   options.fixedClock = true;
   Engine engine(options);
   InstallEngineSystems(engine);
   RegisterGameScenes(engine);
-  engine.LoadScene("DriveTest");
-  std::vector<double> frames;
-  frames.reserve(FRAMES);
+  engine.LoadScene("Desert");
+  Ref<DesertSceneManager> manager;
+  bool firstLevel = true;
   for (int i = 0; i < FRAMES; ++i) {
     double start = WallSeconds();
     engine.RunFrame(1.0f / 60.0f);
-    frames.push_back(WallSeconds() - start);
+    double seconds = WallSeconds() - start;
+    runs.wallSeconds += seconds;
+    if (!manager.Get()) manager = Ref<DesertSceneManager>(FindObjectOfType<DesertSceneManager>());
+    const DesertSceneManager* level = manager.Get();
+    if (!level || level->mapFile.empty()) continue;  // a scene being loaded
+    runs.framesByMap[level->mapFile].push_back(seconds);
+    if (firstLevel) runs.firstSeedOfMap.emplace(level->mapFile, seed);
+    firstLevel = false;
+    if (!timed) return;
   }
-  std::nth_element(frames.begin(), frames.begin() + FRAMES / 2, frames.end());
-  HeadlessRun run;
-  run.medianMs = 1000.0 * frames[FRAMES / 2];
-  run.framesBuilt = engine.GetSystem<RenderSystem>()->FramesBuilt();
-  return run;
+  runs.framesBuilt += engine.GetSystem<RenderSystem>()->FramesBuilt();
+  runs.frames += FRAMES;
 }
 
-/// The middle of a few runs: the machine is shared, one run can be unlucky.
-HeadlessRun Typical(const Settings& settings, const std::string& map) {
-  std::vector<HeadlessRun> runs;
-  for (int i = 0; i < RUNS; ++i)
-    runs.push_back(RunDriveTest(settings, map));
-  std::sort(runs.begin(), runs.end(),
-            [](const HeadlessRun& a, const HeadlessRun& b) { return a.medianMs < b.medianMs; });
-  return runs[RUNS / 2];
+double MedianMs(std::vector<double> frames) {
+  if (frames.empty()) return 0;
+  std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+  return 1000.0 * frames[frames.size() / 2];
 }
 
 }  // namespace
 
-std::vector<Row> MeasureHeadless(const Settings& settings) {
-  HeadlessRun big = Typical(settings, "DesertMap_04.csv");
-  HeadlessRun small = Typical(settings, "DesertMap_03.csv");
+std::vector<Row> MeasureHeadless(Settings& settings) {
+  HeadlessRuns runs;
+  for (uint64_t seed = 1; seed <= SEEDS; ++seed)
+    RunDesert(settings, seed, runs, true);
+  std::vector<double> all;
+  std::string perMap;
+  double cheapest = 1e9, dearest = 0;
+  std::string cheapestMap, dearestMap;
+  for (const auto& [map, frames] : runs.framesByMap) {
+    all.insert(all.end(), frames.begin(), frames.end());
+    if (frames.size() < 600) continue;  // ten seconds or more, for a fair median
+    double ms = MedianMs(frames);
+    if (ms < cheapest) cheapest = ms, cheapestMap = map;
+    if (ms > dearest) dearest = ms, dearestMap = map;
+  }
+  // As fast as real time a frame's median allows; and the whole runs, scene loads included.
+  double realTime = (1000.0 / 60.0) / std::max(MedianMs(all), 1e-9);
+  double overall = runs.frames / 60.0 / std::max(runs.wallSeconds, 1e-9);
+  HeadlessRuns lookup;
+  for (uint64_t seed = 1; seed <= MAP_SEEDS && lookup.firstSeedOfMap.size() < DESERT_MAP_COUNT; ++seed)
+    RunDesert(settings, seed, lookup, false);
+  settings.seedOfMap = lookup.firstSeedOfMap;
   std::vector<Row> rows;
-  double realTime = (1000.0 / 60.0) / std::max(big.medianMs, 1e-6);
-  rows.push_back({"Headless frame, DriveTest, 4 police, DesertMap_04",
-                  Fixed(big.medianMs, 4) + " ms median (" + Fixed(realTime, 0) + "x real time)",
-                  "<= 0.03 ms median (>= 2,000x real time)", big.medianMs <= 0.03 && realTime >= 2000});
+  double median = MedianMs(all);
+  rows.push_back({"Headless frame, Desert --autoplay (seeds 1-" + std::to_string(SEEDS) + ", a minute each)",
+                  Fixed(median, 4) + " ms median (" + Fixed(realTime, 0) + "x real time; " + Fixed(overall, 0) +
+                      "x over the whole runs, loads included)",
+                  "<= 0.03 ms median (>= 2,000x real time)", median <= 0.03 && realTime >= 2000});
   rows.push_back({"Render frames gathered in those headless frames (nothing draws them)",
-                  std::to_string(big.framesBuilt) + " of " + std::to_string(FRAMES), "none", big.framesBuilt == 0});
-  double growth = big.medianMs / std::max(small.medianMs, 1e-6);
-  rows.push_back({"Cost growth with the map, DesertMap_03 (20 x 24) to DesertMap_04 (40 x 40)",
-                  Fixed(growth, 2) + "x (" + Fixed(small.medianMs, 4) + " to " + Fixed(big.medianMs, 4) + " ms)",
+                  std::to_string(runs.framesBuilt) + " of " + std::to_string(runs.frames), "none",
+                  runs.framesBuilt == 0});
+  double growth = dearest / std::max(cheapest, 1e-6);
+  rows.push_back({"Cost growth with the map (median frame on the cheapest and the dearest map played)",
+                  Fixed(growth, 2) + "x (" + Fixed(cheapest, 4) + " ms on " + cheapestMap + ", " + Fixed(dearest, 4) +
+                      " ms on " + dearestMap + ")",
                   "flat (<= 1.25x)", growth <= 1.25});
   return rows;
 }

@@ -1,7 +1,8 @@
 // mirage-perf: measures the game on this machine and prints each figure beside its target, as
-// one table: headless frames, windowed frames at both screen shapes, draw calls on every
-// shipped map, the whole town from above, shadows, the first second, launch to first frame,
-// peak memory and edges. Run it as the README's performance section does:
+// one table: headless Desert frames, windowed Desert frames at both screen shapes, draw calls
+// on every map the level plays, the whole town from above (the menu, the level's opening
+// shot), shadows, the first second, launch to first frame and peak memory. Run it as the README's performance section
+// does:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 build/release/tools/mirage-perf
 // Exit status 0 when every target is met, 1 when one is not, 2 for a wrong command line.
 #include <sched.h>
@@ -28,7 +29,7 @@ namespace {
 const char* USAGE =
     "usage: mirage-perf [--game PATH] [--seconds N]\n"
     "  --game PATH   the game's program (default: src/mirage-run of this build)\n"
-    "  --seconds N   seconds of each windowed DriveTest run (default 12)\n";
+    "  --seconds N   seconds of each windowed Desert run (default 20)\n";
 
 std::string CoreList() {
   cpu_set_t set;
@@ -99,8 +100,6 @@ int main(int argc, char** argv) {
 
   std::vector<Row> rows = MeasureHeadless(settings);
   for (const Row& r : MeasureGameRuns(settings))
-    rows.push_back(r);
-  for (const Row& r : MeasureMapViews(settings))
     rows.push_back(r);
   Print(rows);
   std::filesystem::remove_all(settings.saveDir);

@@ -1,7 +1,9 @@
-// The measures of mirage-perf and how each is taken: the game headless in this process, the
-// game's own program run as a child in a window, and shipped maps shown in a window here.
+// The measures of mirage-perf and how each is taken: the Desert level headless in this process,
+// and the game's own program run as a child in a window.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,20 +22,19 @@ struct Settings {
   std::string game;
   /// A folder for the runs' settings databases.
   std::string saveDir;
-  /// Seconds each windowed DriveTest run lasts.
-  double driveSeconds = 12;
-  /// Frames timed for each view of a shipped map.
-  int viewFrames = 240;
+  /// Seconds each windowed Desert run lasts.
+  double driveSeconds = 20;
+  /// For each map the level plays, a seed whose first level is on it (found headless).
+  std::map<std::string, uint64_t> seedOfMap;
 };
 
-/// Headless DriveTest frames: the median, the frames gathered, and the growth with the map.
-std::vector<Row> MeasureHeadless(const Settings& settings);
-/// The game in a window, as a player starts it: frame work at both screen shapes, the first
-/// second, launch to first frame, peak memory and the shadow casters.
+/// Headless Desert frames: the median, the frames gathered, and the growth with the map; notes
+/// in settings a seed for each map played.
+std::vector<Row> MeasureHeadless(Settings& settings);
+/// The game in a window, as a player starts it: the Desert level's frame work at both screen
+/// shapes and its draw calls on every map, the menu's backdrop, the first second, launch to
+/// first frame, peak memory and the shadow casters.
 std::vector<Row> MeasureGameRuns(const Settings& settings);
-/// Every shipped map in a window: draw calls at the chase camera's height, the whole town from
-/// above, and the renderer's shadow and edge techniques.
-std::vector<Row> MeasureMapViews(const Settings& settings);
 
 /// "12.3" with `decimals` places.
 std::string Fixed(double value, int decimals);

@@ -10,6 +10,12 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace mr {
 namespace {
 
@@ -600,12 +606,36 @@ void SoundLibrary::Preload() {
     Get(name)->Samples();
 }
 
+void SoundLibrary::PrepareAll() {
+  bool working = false;
+  {
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> hold(library.lock);
+    working = library.worker.joinable();
+  }
+  if (!working) {
+    Preload();
+    return;
+  }
+  // The menu's sounds first: the menu is the first scene that plays any.
+  for (const char* first : {"menu_music", "click", "toast"})
+    Get(first);
+  for (const std::string& name : Names())
+    Get(name);
+}
+
 void SoundLibrary::MakeInBackground() {
   Library& library = TheLibrary();
   std::lock_guard<std::mutex> hold(library.lock);
   if (library.worker.joinable()) return;
   try {
-    library.worker = std::thread([&library] { library.Work(); });
+    library.worker = std::thread([&library] {
+#if defined(__linux__)
+      // Below the frames: on a two-core machine the sounds wait, not the picture.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+      library.Work();
+    });
   } catch (const std::system_error&) {
     // No threads here (a web build without them): each sound is made when first played.
   }

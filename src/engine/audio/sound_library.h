@@ -28,6 +28,9 @@ class SoundLibrary {
   static std::vector<std::string> Names();
   /// Makes every clip's samples now.
   static void Preload();
+  /// Asks for every clip, the menu's first: with the worker running (MakeInBackground) their
+  /// samples are made behind the frames; without it they are all made now.
+  static void PrepareAll();
   /// From now on, the samples of each clip asked for are made on a worker thread, in the order
   /// asked (a windowed run calls it at start-up). Without threads samples are made at first use.
   static void MakeInBackground();
