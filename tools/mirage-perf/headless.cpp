@@ -27,6 +27,9 @@ constexpr int SEEDS = 8;
 /// Seeds tried to find one that starts on each map.
 constexpr int MAP_SEEDS = 60;
 constexpr size_t DESERT_MAP_COUNT = 6;  // DesertMap_01 to _06
+/// The smallest shipped map (20 x 24) and the largest (40 x 40).
+const char* const SMALL_MAP = "DesertMap_03.csv";
+const char* const LARGE_MAP = "DesertMap_04.csv";
 
 struct HeadlessRuns {
   std::map<std::string, std::vector<double>> framesByMap;
@@ -76,41 +79,49 @@ double MedianMs(std::vector<double> frames) {
 }  // namespace
 
 std::vector<Row> MeasureHeadless(Settings& settings) {
-  HeadlessRuns runs;
-  for (uint64_t seed = 1; seed <= SEEDS; ++seed)
-    RunDesert(settings, seed, runs, true);
-  std::vector<double> all;
-  std::string perMap;
-  double cheapest = 1e9, dearest = 0;
-  std::string cheapestMap, dearestMap;
-  for (const auto& [map, frames] : runs.framesByMap) {
-    all.insert(all.end(), frames.begin(), frames.end());
-    if (frames.size() < 600) continue;  // ten seconds or more, for a fair median
-    double ms = MedianMs(frames);
-    if (ms < cheapest) cheapest = ms, cheapestMap = map;
-    if (ms > dearest) dearest = ms, dearestMap = map;
-  }
-  // As fast as real time a frame's median allows; and the whole runs, scene loads included.
-  double realTime = (1000.0 / 60.0) / std::max(MedianMs(all), 1e-9);
-  double overall = runs.frames / 60.0 / std::max(runs.wallSeconds, 1e-9);
+  // A seed for each map first, so that the smallest and the largest map are both timed.
   HeadlessRuns lookup;
   for (uint64_t seed = 1; seed <= MAP_SEEDS && lookup.firstSeedOfMap.size() < DESERT_MAP_COUNT; ++seed)
     RunDesert(settings, seed, lookup, false);
   settings.seedOfMap = lookup.firstSeedOfMap;
+  std::vector<uint64_t> seeds;
+  for (uint64_t seed = 1; seed <= SEEDS; ++seed)
+    seeds.push_back(seed);
+  for (const char* map : {SMALL_MAP, LARGE_MAP}) {
+    auto it = lookup.firstSeedOfMap.find(map);
+    if (it != lookup.firstSeedOfMap.end() && it->second > SEEDS) seeds.push_back(it->second);
+  }
+  HeadlessRuns runs;
+  for (uint64_t seed : seeds)
+    RunDesert(settings, seed, runs, true);
+  std::vector<double> all;
+  std::map<std::string, double> medianOfMap;
+  for (const auto& [map, frames] : runs.framesByMap) {
+    all.insert(all.end(), frames.begin(), frames.end());
+    if (frames.size() >= 600) medianOfMap[map] = MedianMs(frames);  // ten seconds or more
+  }
+  double realTime = (1000.0 / 60.0) / std::max(MedianMs(all), 1e-9);
+  double overall = runs.frames / 60.0 / std::max(runs.wallSeconds, 1e-9);
   std::vector<Row> rows;
   double median = MedianMs(all);
-  rows.push_back({"Headless frame, Desert --autoplay (seeds 1-" + std::to_string(SEEDS) + ", a minute each)",
+  rows.push_back({"Headless frame, Desert --autoplay (" + std::to_string(seeds.size()) + " seeds, a minute each)",
                   Fixed(median, 4) + " ms median (" + Fixed(realTime, 0) + "x real time; " + Fixed(overall, 0) +
                       "x over the whole runs, loads included)",
                   "<= 0.03 ms median (>= 2,000x real time)", median <= 0.03 && realTime >= 2000});
   rows.push_back({"Render frames gathered in those headless frames (nothing draws them)",
                   std::to_string(runs.framesBuilt) + " of " + std::to_string(runs.frames), "none",
                   runs.framesBuilt == 0});
-  double growth = dearest / std::max(cheapest, 1e-6);
-  rows.push_back({"Cost growth with the map (median frame on the cheapest and the dearest map played)",
-                  Fixed(growth, 2) + "x (" + Fixed(cheapest, 4) + " ms on " + cheapestMap + ", " + Fixed(dearest, 4) +
-                      " ms on " + dearestMap + ")",
-                  "flat (<= 1.25x)", growth <= 1.25});
+  std::string perMap;
+  for (const auto& [map, ms] : medianOfMap)
+    perMap += (perMap.empty() ? "" : ", ") + map.substr(0, map.size() - 4) + " " + Fixed(ms, 4);
+  if (medianOfMap.count(SMALL_MAP) && medianOfMap.count(LARGE_MAP)) {
+    double growth = medianOfMap[LARGE_MAP] / std::max(medianOfMap[SMALL_MAP], 1e-6);
+    rows.push_back({"Cost growth with the map, DesertMap_03 (20 x 24) to DesertMap_04 (40 x 40)",
+                    Fixed(growth, 2) + "x (median ms: " + perMap + ")", "flat (<= 1.25x)", growth <= 1.25});
+  } else {
+    rows.push_back({"Cost growth with the map, DesertMap_03 to DesertMap_04",
+                    "not both played in these seeds (median ms: " + perMap + ")", "flat (<= 1.25x)", false});
+  }
   return rows;
 }
 

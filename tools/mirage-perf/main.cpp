@@ -27,9 +27,10 @@ std::string Fixed(double value, int decimals) { return Format::F(value, decimals
 namespace {
 
 const char* USAGE =
-    "usage: mirage-perf [--game PATH] [--seconds N]\n"
+    "usage: mirage-perf [--game PATH] [--seconds N] [--only headless|windowed]\n"
     "  --game PATH   the game's program (default: src/mirage-run of this build)\n"
-    "  --seconds N   seconds of each windowed Desert run (default 20)\n";
+    "  --seconds N   seconds of each windowed Desert run (default 20)\n"
+    "  --only KIND   only the headless rows, or only the windowed ones\n";
 
 std::string CoreList() {
   cpu_set_t set;
@@ -56,6 +57,7 @@ void Print(const std::vector<Row>& rows) {
 int main(int argc, char** argv) {
   using namespace mr::perf;
   Settings settings;
+  std::string only;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   settings.game = (self.parent_path().parent_path() / "src" / "mirage-run").string();
   for (int i = 1; i < argc; ++i) {
@@ -63,6 +65,14 @@ int main(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") {
       std::cout << USAGE;
       return 0;
+    }
+    if (flag == "--only" && i + 1 < argc) {
+      only = argv[++i];
+      if (only != "headless" && only != "windowed") {
+        std::cerr << "mirage-perf: --only wants headless or windowed\n" << USAGE;
+        return 2;
+      }
+      continue;
     }
     if ((flag == "--game" || flag == "--seconds") && i + 1 < argc) {
       std::string value = argv[++i];
@@ -98,9 +108,13 @@ int main(int argc, char** argv) {
               threads ? threads : "(unset)");
   std::fflush(stdout);
 
+  // The headless runs also find a seed for each map, which the windowed draw-call runs use.
   std::vector<Row> rows = MeasureHeadless(settings);
-  for (const Row& r : MeasureGameRuns(settings))
-    rows.push_back(r);
+  if (only == "windowed") rows.clear();
+  if (only != "headless") {
+    for (const Row& r : MeasureGameRuns(settings))
+      rows.push_back(r);
+  }
   Print(rows);
   std::filesystem::remove_all(settings.saveDir);
   for (const Row& r : rows) {

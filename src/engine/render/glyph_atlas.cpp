@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -20,12 +19,6 @@ namespace {
 constexpr uint32_t FORMAT_VERSION = 1;
 constexpr char MAGIC[4] = {'M', 'R', 'G', 'A'};
 const char* CACHE_FILE = "glyphs.bin";
-
-std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -89,7 +82,7 @@ std::vector<uint32_t> GlyphAtlas::Characters() {
 }
 
 bool GlyphAtlas::MakeDistanceField(const std::string& fontPath, GlyphAtlas& out) {
-  std::vector<unsigned char> file = ReadFile(fontPath);
+  std::vector<unsigned char> file = Font::ReadFile(fontPath);
   stbtt_fontinfo info;
   if (file.empty() || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) return false;
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(PIXELS_PER_EM));
@@ -164,7 +157,7 @@ bool GlyphAtlas::MakeDistanceField(const std::string& fontPath, GlyphAtlas& out)
 }
 
 uint64_t GlyphAtlas::KeyOf(const std::string& fontPath) {
-  std::vector<unsigned char> file = ReadFile(fontPath);
+  std::vector<unsigned char> file = Font::ReadFile(fontPath);
   if (file.empty()) return 0;
   uint64_t h = Fnv(1469598103934665603ull, file.data(), file.size());
   const uint32_t settings[3] = {FORMAT_VERSION, PIXELS_PER_EM, PADDING};
@@ -197,7 +190,7 @@ bool GlyphAtlas::Save(const std::string& path, uint64_t key) const {
 }
 
 bool GlyphAtlas::Load(const std::string& path, uint64_t key, GlyphAtlas& out) {
-  std::vector<unsigned char> in = ReadFile(path);
+  std::vector<unsigned char> in = Font::ReadFile(path);
   size_t at = sizeof MAGIC;
   if (in.size() < at || std::memcmp(in.data(), MAGIC, sizeof MAGIC) != 0) return false;
   uint32_t version = 0, count = 0;
