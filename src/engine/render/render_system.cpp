@@ -269,6 +269,17 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
            nullptr});
   }
 
+  // A batch of one instance of the item, starting at the next instance.
+  auto batchOf = [&](const Item& item) {
+    DrawBatch b;
+    b.mesh = item.mesh;
+    b.subMesh = item.subMesh;
+    b.material = item.material;
+    b.firstInstance = static_cast<uint32_t>(out.instances.size());
+    b.instanceCount = 1;
+    b.queue = item.queue;
+    return b;
+  };
   auto emit = [&](const std::vector<Item>& items, uint64_t (*key)(const Item&)) {
     auto& order = scratch->order;
     order.clear();
@@ -282,13 +293,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
         case DrawKind::Mesh: {
           if (!item.source) {
             // A merged static range: its own draw, already in world space.
-            DrawBatch b;
-            b.mesh = item.mesh;
-            b.subMesh = item.subMesh;
-            b.material = item.material;
-            b.firstInstance = static_cast<uint32_t>(out.instances.size());
-            b.instanceCount = 1;
-            b.queue = item.queue;
+            DrawBatch b = batchOf(item);
             b.firstIndex = item.firstIndex;
             b.indexCount = item.indexCount;
             b.merged = true;
@@ -304,13 +309,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
           if (open && open->mesh == item.mesh && open->material == item.material && open->subMesh == item.subMesh) {
             ++open->instanceCount;
           } else {
-            DrawBatch b;
-            b.mesh = item.mesh;
-            b.subMesh = item.subMesh;
-            b.material = item.material;
-            b.firstInstance = static_cast<uint32_t>(out.instances.size());
-            b.instanceCount = 1;
-            b.queue = item.queue;
+            DrawBatch b = batchOf(item);
             view.commands.push_back({DrawKind::Mesh, static_cast<uint32_t>(out.batches.size())});
             out.batches.push_back(b);
             open = &out.batches.back();
