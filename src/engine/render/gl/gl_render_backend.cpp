@@ -76,6 +76,7 @@ struct CameraState {
   bool orthographic = false;
   bool fog = false;
   bool shadows = false;
+  bool world = false;
 };
 
 struct SunState {
@@ -204,6 +205,9 @@ struct GlRenderBackend::Impl {
   long frameNumber = 0;
   int cameraSerial = 0;  // counts every camera drawn, so programs know when their uniforms are stale
   uint32_t drawCalls = 0;
+  /// Mesh instances that cast the sun's shadow this frame: into the shadow map, or as the
+  /// stand-ins drawn when there is none.
+  uint32_t shadowCasters = 0;
   bool shadowsAllowed = true, shadowsDrawn = false;
   Mat4 lightViewProjection;
   int shadowMapSize = 1024;
@@ -519,6 +523,7 @@ void GlRenderBackend::Impl::DrawShadowMap(const CameraView& view) {
                             reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                             static_cast<GLsizei>(step.count));
     ++drawCalls;
+    if (!batch.merged) shadowCasters += step.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
@@ -582,6 +587,7 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
   cam.orthographic = view.camera && view.camera->Orthographic();
   cam.fog = RenderSettings::Current().fog && IsWorldCamera(view);
   cam.shadows = shadowsDrawn && IsWorldCamera(view);
+  cam.world = IsWorldCamera(view);
 
   int x = static_cast<int>(std::lround(view.pixelRect.x));
   int y = static_cast<int>(std::lround(view.pixelRect.y));
@@ -651,6 +657,11 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
 void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraState& cam) {
   const DrawBatch& batch = *step.batch;
   const Material* m = batch.material;
+  if (m->IsKeywordEnabled(Material::SHADOW_STAND_IN)) {
+    // The cheap shadow of a renderer without the sun's shadow map, on the world's cameras only.
+    if (shadowsDrawn || !cam.world) return;
+    shadowCasters += step.count;
+  }
   GLuint texture = 0;
   if (m->GetTexture()) texture = textures.Get(*m->GetTexture(), frameNumber);
   bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
@@ -924,6 +935,7 @@ void GlRenderBackend::Impl::CopyToScreen(GLuint texture, int x, int y, int w, in
 void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   ++frameNumber;
   drawCalls = 0;
+  shadowCasters = 0;
   shadowsDrawn = false;
   blendKnown = false;
   cullKnown = -1;
@@ -1022,6 +1034,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
   impl->DrawFrame(frame);
   stats = RenderStats::Count(frame);
   stats.drawCalls = impl->drawCalls;
+  stats.shadowCasters = impl->shadowCasters;
 }
 
 bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
