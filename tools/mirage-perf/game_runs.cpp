@@ -116,7 +116,8 @@ GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
         pending[f].erase(0, end + 1);
         if (f == 1) {
           if (line.find("[error]") != std::string::npos) errors += line + "\n";
-          if (line.find("shadow map is off") != std::string::npos) run.shadowTechnique = "shadow map off";
+          if (line.find("shadow map is off") != std::string::npos)
+            run.shadowTechnique = "no shadow map (software renderer)";
           size_t at = line.find("shadows: ");
           if (at != std::string::npos) run.shadowTechnique = line.substr(at + std::strlen("shadows: "));
           at = line.find(" on DesertMap_");
@@ -250,7 +251,6 @@ std::vector<Row> MeasureGameRuns(const Settings& settings) {
     launches.push_back(run.firstFrameSeconds);
     if (!run.seconds.empty()) firstSecondWorst = std::max(firstSecondWorst, Value(run.seconds.front(), "worst_ms"));
   }
-  const StatsLine& last = landscape.seconds.back();
   rows.push_back({"Desert --autoplay frame work in a window (after the opening shot), " + landscape.map, frameText,
                   "<= 8 ms median, worst <= 16 ms, at 1280 x 720 and 720 x 1280", framesMet});
   rows.push_back(
@@ -260,10 +260,12 @@ std::vector<Row> MeasureGameRuns(const Settings& settings) {
        "<= 30 on every map", mapsSeen > 0 && mostCalls <= 30});
   rows.push_back({"The whole town from above (the menu's backdrop, the level's opening shot)", openingText, ">= 60 fps",
                   openingMet});
-  int casters = static_cast<int>(Value(last, "shadow_casters"));
+  int casters = 0;  // the most in a second's last frame: cars and items come and go from view
+  for (const StatsLine& second : landscape.seconds)
+    casters = std::max(casters, static_cast<int>(Value(second, "shadow_casters")));
   std::string technique = landscape.shadowTechnique.empty() ? "sun's shadow map" : landscape.shadowTechnique;
   rows.push_back({"Shadows of cars, police and items (this renderer)",
-                  technique + "; " + std::to_string(casters) + " casters in the Desert frame",
+                  technique + "; up to " + std::to_string(casters) + " casters in a Desert frame",
                   "cast on every renderer within the budget", casters > 0 && framesMet});
   rows.push_back({"First second of a windowed run (Desert, and the game started with no scene)",
                   "worst frame " + Fixed(firstSecondWorst, 1) + " ms", "no frame over 33 ms", firstSecondWorst <= 33});
