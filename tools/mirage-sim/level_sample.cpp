@@ -14,7 +14,6 @@
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
-#include "engine/render/render_system.h"
 #include "game/cars/player_car_controller.h"
 #include "game/content/scenes/scene_registry.h"
 #include "game/level_data/level_config.h"
@@ -210,8 +209,6 @@ SampleResult LevelSampler::Run(const SampleSpec& spec) {
   try {
     Engine engine;
     InstallEngineSystems(engine);
-    // Nothing is looked at: the frame is not gathered (a third of a headless frame's time).
-    engine.GetSystem<RenderSystem>()->SetDrawing(false);
     RegisterGameScenes(engine);
     engine.LoadScene("Desert");
     SampleWatch watch(options, result);
