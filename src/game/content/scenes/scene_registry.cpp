@@ -1,7 +1,6 @@
 #include "game/content/scenes/scene_registry.h"
 
 #include "engine/core/engine.h"
-#include "game/content/scenes/demo_scene.h"
 #include "game/content/scenes/desert_scene.h"
 #include "game/content/scenes/drive_test_scene.h"
 #include "game/content/scenes/loading_scene.h"
@@ -19,7 +18,6 @@ void RegisterGameScenes(Engine& engine) {
   RegisterLoadingScene(engine);
   RegisterMainScene(engine);
   RegisterDesertScene(engine);
-  RegisterDemoScenes(engine);
   RegisterMapPreviewScene(engine);
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
+#include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/ui/anim_text_dialog_box.h"
 #include "game/ui/button.h"
@@ -121,27 +122,38 @@ GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height) {
   return body;
 }
 
-ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
-  ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);
+CardDialog BeginCardDialog(const ScreenUi& base, const std::string& name, float width, float height, bool pauseClips,
+                           const std::function<ui::DialogBox*(GameObject*)>& addBox) {
+  ScreenUi ui = base.Overlay(name + "Dialog", 0.1f);
   GameObject* screen = ui.Screen();
-  ui::DialogBox* dialog = nullptr;
-  ui::TextDialogBox* textDialog = nullptr;
-  ui::AnimTextDialogBox* animDialog = nullptr;
-  if (spec.kind == DialogSpec::Kind::AnimText) {
-    dialog = animDialog = screen->AddComponent<ui::AnimTextDialogBox>();
-  } else {
-    dialog = textDialog = screen->AddComponent<ui::TextDialogBox>();
-  }
-  dialog->dialogName = spec.name;
+  ui::DialogBox* dialog = addBox(screen);
+  dialog->dialogName = name;
   AddPopClips(*screen->AddComponent<Animator>(), "Card/Body", "DialogAnimationStarted", "DialogAnimationEnded",
-              spec.kind == DialogSpec::Kind::AnimText);
+              pauseClips);
   dialog->dialogFade = CreateBackdrop(screen);
+  GameObject* body = CreateDialogCard(ui, width, height);
+  return CardDialog{ui, dialog, body->transform.Parent()->GetGameObject(), &body->transform};
+}
 
+void FinishCardDialog(const CardDialog& built) {
+  built.body->GetGameObject()->SetActive(false);
+  CentreOverShade(built.ui, built.card, built.dialog->dialogFade->GetGameObject());
+  // A modal dialog dims the whole screen, the banner's strip too.
+  built.ui.Layout()->respectScreenInsets = false;
+  SetDrawBand(built.ui.Screen(), DrawBand::Dialog);
+}
+
+ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
+  bool typed = spec.kind == DialogSpec::Kind::AnimText;
   const float pad = UiStyle::PADDING + 0.1f, w = DIALOG_WIDTH;
   const float messageHeight = static_cast<float>(std::max(1, spec.messageLines)) * LINE;
   const float h = 2 * pad + UiStyle::HEADING * 1.3f + 0.25f + messageHeight + 0.4f + UiStyle::BUTTON_HEIGHT;
-  GameObject* body = CreateDialogCard(ui, w, h);
-  GameObject* card = body->transform.Parent()->GetGameObject();
+  CardDialog built = typed ? BeginCardDialog<ui::AnimTextDialogBox>(base, spec.name, w, h, true)
+                           : BeginCardDialog<ui::TextDialogBox>(base, spec.name, w, h);
+  ui::DialogBox* dialog = built.dialog;
+  auto* textDialog = typed ? nullptr : static_cast<ui::TextDialogBox*>(dialog);
+  auto* animDialog = typed ? static_cast<ui::AnimTextDialogBox*>(dialog) : nullptr;
+  GameObject* body = built.body->GetGameObject();
   float y = h / 2 - pad - UiStyle::HEADING * 0.65f;
   CreateText(&body->transform, "Title", spec.title, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
              {0, y, 0});
@@ -185,12 +197,19 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
     x += bw + gap;
   }
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
-  body->SetActive(false);
-  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
-  // A modal dialog dims the whole screen, the banner's strip too.
-  ui.Layout()->respectScreenInsets = false;
-  SetDrawBand(screen, DrawBand::Dialog);
+  FinishCardDialog(built);
   return dialog;
+}
+
+ui::DialogBox* CreateConfirmDialog(const ScreenUi& ui) {
+  DialogSpec confirm{"Confirm",
+                     DialogSpec::Kind::Text,
+                     LocalizedTextNow("app.title"),
+                     "",
+                     {{LocalizedTextNow("common.cancel"), ui::DialogBox::CANCEL, ButtonLook::Secondary},
+                      {LocalizedTextNow("common.ok"), ui::DialogBox::OK, ButtonLook::Primary}},
+                     2};
+  return CreateDialog(ui, confirm);
 }
 
 ui::Toast* CreateToast(const ScreenUi& base) {

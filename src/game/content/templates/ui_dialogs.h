@@ -4,15 +4,17 @@
 // tip box at the top.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/ui_widgets.h"
 
 namespace mr {
 
 class Animator;
-class ScreenUi;
 namespace ui {
 class DialogBox;
 class Toast;
@@ -51,6 +53,30 @@ Animator* CreateBackdrop(GameObject* screen);
 /// switches it on) on a sand panel of width x height with the accent stripe. Returns the body.
 GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height);
 
+/// A dialog being built on a screen of its own over the scene's UI: its box (with the pop clips
+/// and the dimmed backdrop) and the card whose body takes the contents.
+struct CardDialog {
+  ScreenUi ui;
+  ui::DialogBox* dialog = nullptr;
+  GameObject* card = nullptr;
+  Transform* body = nullptr;
+};
+/// Starts a dialog named name (its screen is name + "Dialog") over base: addBox puts the dialog's
+/// box on the screen's object; the card is width x height. Pause clips hide and bring back the
+/// card as the typed-out dialogs do.
+CardDialog BeginCardDialog(const ScreenUi& base, const std::string& name, float width, float height, bool pauseClips,
+                           const std::function<ui::DialogBox*(GameObject*)>& addBox);
+template <class Box>
+CardDialog BeginCardDialog(const ScreenUi& base, const std::string& name, float width, float height,
+                           bool pauseClips = false) {
+  return BeginCardDialog(base, name, width, height, pauseClips,
+                         [](GameObject* screen) -> ui::DialogBox* { return screen->AddComponent<Box>(); });
+}
+/// Once the contents are in: hides the card until the dialog shows, centres it over the dimmed
+/// screen both ways up (the whole screen, the banner's strip too) and lifts it into the dialogs'
+/// draw band.
+void FinishCardDialog(const CardDialog& built);
+
 /// A full-screen shade: the holder (what a layout stretches over the screen) with a dark quad
 /// that darkens what is behind and takes every tap that misses what stands on it.
 GameObject* CreateShade(Transform* parent, const std::string& name, const Color& color);
@@ -61,6 +87,10 @@ void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade);
 /// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume
 /// clips.
 ui::DialogBox* CreateDialog(const ScreenUi& ui, const DialogSpec& spec);
+
+/// "Confirm": the game's name over a question (given when it shows) and the two answers
+/// "Cancel" and "OK" in the player's language (buttons "ConfirmCANCELButton", "ConfirmOKButton").
+ui::DialogBox* CreateConfirmDialog(const ScreenUi& ui);
 
 /// The toast: a dark pill of text at the bottom of the screen with its notice sound.
 ui::Toast* CreateToast(const ScreenUi& ui);
