@@ -76,8 +76,8 @@ std::string Shot(const std::string& name) {
 }
 
 /// Runs the program (windowed runs do not check for leaks: Mesa keeps memory until exit).
-std::string Run(const std::string& args, int* status = nullptr) {
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " " + args + " --save-dir " + SaveDir() + " 2>&1";
+std::string Run(const std::string& args, int* status = nullptr, const std::string& saveDir = SaveDir()) {
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " " + args + " --save-dir " + saveDir + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
@@ -88,11 +88,11 @@ std::string Run(const std::string& args, int* status = nullptr) {
   return out;
 }
 
-Image TakeScreenshot(const std::string& name, const std::string& args) {
+Image TakeScreenshot(const std::string& name, const std::string& args, const std::string& saveDir = SaveDir()) {
   std::string path = Shot(name);
   fs::remove(path);
   int status = -1;
-  std::string out = Run("--screenshot " + path + " " + args, &status);
+  std::string out = Run("--screenshot " + path + " " + args, &status, saveDir);
   Image image;
   EXPECT_EQ(status, 0) << out;
   EXPECT_TRUE(ReadPng(path, image.rgba, image.width, image.height)) << "no picture at " << path << "\n" << out;
@@ -135,7 +135,8 @@ Measured MeasureScene(const std::string& scene, const std::vector<std::string>& 
       Vec3 p = ui->WorldToScreenPoint(box ? box->WorldCenter() : o->transform.Position());
       m.at[name] = {static_cast<int>(p.x), 720 - static_cast<int>(p.y)};
     }
-    if (GameObject* mini = GameObject::FindWithTag("MiniMapCamera")) m.miniMap = mini->GetComponent<Camera>()->PixelRect();
+    if (GameObject* mini = GameObject::FindWithTag("MiniMapCamera"))
+      m.miniMap = mini->GetComponent<Camera>()->PixelRect();
   }
   LaunchOptions::Clear();
   return m;
@@ -168,12 +169,16 @@ int DistinctShades(const Image& image) {
   return distinct;
 }
 
-std::string FreshSave(const std::string& name) { return " --save-dir " + SaveDir() + "-" + name + "-fresh"; }
+/// A save folder of its own, emptied: the game as a new player finds it.
+std::string FreshSave(const std::string& name) {
+  std::string dir = SaveDir() + "-" + name;
+  fs::remove_all(dir);
+  return dir;
+}
 
 TEST(WindowedTest, TheMenuShowsItsNameTheStartButtonAndTheSwitchesOverTheBackdrop) {
   REQUIRE_DISPLAY();
-  fs::remove_all(SaveDir() + "-menu-fresh");
-  Image image = TakeScreenshot("menu", "--at 2 --seed 1 --scene Main" + FreshSave("menu"));
+  Image image = TakeScreenshot("menu", "--at 2 --seed 1 --scene Main", FreshSave("menu"));
   ASSERT_EQ(image.width, 1280);
   ASSERT_EQ(image.height, 720);
   Measured m = MeasureScene("Main", {"Start", "Music", "MenuTitle"}, 1);
@@ -193,7 +198,7 @@ TEST(WindowedTest, TheMenuShowsItsNameTheStartButtonAndTheSwitchesOverTheBackdro
 
 TEST(WindowedTest, TheLevelShowsTheRoadTheTurnButtonsAndThePlayerOnTheMiniMap) {
   REQUIRE_DISPLAY();
-  Image image = TakeScreenshot("level", "--at 3 --seed 1 --scene Desert --difficulty easy" + FreshSave("level"));
+  Image image = TakeScreenshot("level", "--at 3 --seed 1 --scene Desert --difficulty easy", FreshSave("level"));
   ASSERT_EQ(image.width, 1280);
   Measured m = MeasureScene("Desert", {"Pause"}, 3, "easy");
   // The player's orange dot on the mini map, and nowhere else on the screen's right half above
@@ -244,17 +249,18 @@ int HardEdges(const Image& image, int x0, int y0, int x1, int y1) {
 TEST(WindowedTest, TheFailCardBlursTheLevelBehindIt) {
   REQUIRE_DISPLAY();
   // Caught early: with no turn the easy car drives into the police's reach.
-  std::string caught = "--seed 1 --scene Desert --difficulty easy";
-  Image sharp = TakeScreenshot("sharp", "--at 2.5 " + caught + FreshSave("blur"));
-  std::string out = mr::Run("--headless --seconds 60 " + caught + FreshSave("blur-probe"));
+  std::string caught = "--seed 8 --scene Desert --difficulty easy";
+  Image sharp = TakeScreenshot("sharp", "--at 2.5 " + caught, FreshSave("blur"));
+  std::string out = mr::Run("--headless --seconds 60 " + caught, nullptr, FreshSave("blur"));
   size_t at = out.find("(game time ");
   ASSERT_NE(at, std::string::npos) << "never caught\n" << out;
   float caughtAt = std::stof(out.substr(at + 11));
-  Image blurred = TakeScreenshot("blurred", "--at " + std::to_string(caughtAt + 1.5f) + " " + caught + FreshSave("blur"));
+  Image blurred =
+      TakeScreenshot("blurred", "--at " + std::to_string(caughtAt + 1.5f) + " " + caught, FreshSave("blur"));
   ASSERT_FALSE(sharp.rgba.empty());
   ASSERT_FALSE(blurred.rgba.empty());
-  // Beside the card, where only the town shows.
-  int before = HardEdges(sharp, 700, 250, 900, 450), after = HardEdges(blurred, 700, 250, 900, 450);
+  // Beside the card, between the mini map and the right turn button, where only the town shows.
+  int before = HardEdges(sharp, 960, 320, 1120, 480), after = HardEdges(blurred, 960, 320, 1120, 480);
   EXPECT_GT(before, 150);
   EXPECT_LT(after, before / 4) << "sharp " << before << ", blurred " << after;
 }
@@ -367,8 +373,8 @@ TEST(WindowedTest, RealMouseClicksFromXdotoolSwitchTheMenusMusic) {
   ASSERT_NE(game.windowId, 0u) << "the game never announced its window\n" << game.out;
   // Three clicks, each after the one before has played its click: on, off, on, off.
   Point p = m.at["Music"];
-  std::string click = "DISPLAY=" + display.name + " xdotool mousemove --window " + std::to_string(game.windowId) +
-                      " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+  std::string click = "DISPLAY=" + display.name + " xdotool mousemove --window " + std::to_string(game.windowId) + " " +
+                      std::to_string(p.x) + " " + std::to_string(p.y) +
                       " click --repeat 3 --delay 400 1 >/dev/null 2>&1";
   int clicked = std::system(click.c_str());
   const std::string& out = game.Finish();

@@ -7,19 +7,17 @@
 // above. Run it on the software renderer with two threads, as the README does:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 build/release/tools/mirage-frame-bench
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/app/engine_systems.h"
 #include "engine/app/sdl_window.h"
@@ -245,7 +243,7 @@ int main(int argc, char** argv) {
   }
 
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::string scene = !o.map.empty()          ? "MapPreview of " + o.map
+  std::string scene = !o.map.empty()        ? "MapPreview of " + o.map
                       : o.scene == "Desert" ? "the level on " + o.difficulty + (o.dialog ? ", paused" : "")
                                             : "the menu";
   std::printf("frame benchmark: %dx%d, %s, %s, LP_NUM_THREADS=%s\n", window.Width(), window.Height(), scene.c_str(),

@@ -123,9 +123,9 @@ void Help(UiShapes& s, const Color& c) {
 
 }  // namespace
 
-const UiIcon UiIcons::ALL[15] = {UiIcon::Coin,   UiIcon::GoldBar, UiIcon::Key,   UiIcon::Music, UiIcon::Sound,
-                                 UiIcon::Pause,  UiIcon::Play,    UiIcon::Home,  UiIcon::Replay, UiIcon::Trophy,
-                                 UiIcon::Close,  UiIcon::Check,   UiIcon::Gear,  UiIcon::Info,   UiIcon::Help};
+const UiIcon UiIcons::ALL[15] = {UiIcon::Coin,  UiIcon::GoldBar, UiIcon::Key,  UiIcon::Music,  UiIcon::Sound,
+                                 UiIcon::Pause, UiIcon::Play,    UiIcon::Home, UiIcon::Replay, UiIcon::Trophy,
+                                 UiIcon::Close, UiIcon::Check,   UiIcon::Gear, UiIcon::Info,   UiIcon::Help};
 
 const char* UiIcons::Name(UiIcon icon) {
   switch (icon) {

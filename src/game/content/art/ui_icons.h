@@ -1,7 +1,7 @@
 // The icons of the screen UI, drawn as flat meshes in a 1 x 1 box: the treasures (coin, gold
 // bar, key, trophy) in their own gold, the symbols (music, sound, pause, play, home, replay,
-// close, check, settings, information, help) in the colour they are asked for. A crossed icon carries a red slash (music or
-// sound switched off).
+// close, check, settings, information, help) in the colour they are asked for. A crossed icon carries a red slash
+// (music or sound switched off).
 #pragma once
 
 #include <string>
@@ -11,7 +11,23 @@
 
 namespace mr {
 
-enum class UiIcon { Coin, GoldBar, Key, Music, Sound, Pause, Play, Home, Replay, Trophy, Close, Check, Gear, Info, Help };
+enum class UiIcon {
+  Coin,
+  GoldBar,
+  Key,
+  Music,
+  Sound,
+  Pause,
+  Play,
+  Home,
+  Replay,
+  Trophy,
+  Close,
+  Check,
+  Gear,
+  Info,
+  Help
+};
 
 class UiIcons {
  public:

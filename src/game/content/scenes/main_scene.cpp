@@ -95,8 +95,8 @@ struct MenuParts {
 /// The game's name, large, on an ink pill.
 GameObject* Title(const ScreenUi& ui) {
   GameObject* title = ui.Object("MenuTitle");
-  TextLabel* name = CreateLocalizedText(&title->transform, "Title", "app.title", UiStyle::TITLE * 1.25f,
-                                        UiStyle::GOLD, TextAnchor::MiddleCenter, {0, 0.03f, 0});
+  TextLabel* name = CreateLocalizedText(&title->transform, "Title", "app.title", UiStyle::TITLE * 1.25f, UiStyle::GOLD,
+                                        TextAnchor::MiddleCenter, {0, 0.03f, 0});
   float w = name->RenderedWidth() + 1.3f, h = 1.35f;
   UiPart("TitlePill", &title->transform, UiShapes::Panel(w, h, h / 2), UiShapes::Tinted("CounterPill", UiStyle::INK),
          {0, 0, 0.04f});
@@ -125,10 +125,14 @@ void LayOut(const ScreenUi& ui, const MenuParts& p, O o) {
     // The name at the top left, the purse and the switches at the top right; the dashboard
     // along the bottom: the difficulties over the tutorial, the start and the leaderboards.
     ui.Place(ui.Group(o, V::top, H::left), p.title)->horizontalAlign = H::left;
-    ui::LinearLayout* right = ui.Group(o, V::top, H::right);
-    right->verticalAlign = V::center;
-    for (GameObject* g : top) {
-      ui.Place(right, g, 1, 6);
+    // The purse over the round buttons, at the right: room for the name also on a 4:3 screen.
+    ui::LinearLayout* right = ui.Group(o, V::top, H::right, LO::vertical);
+    right->horizontalAlign = H::right;
+    ui.Place(right, p.purse, 1, 6)->horizontalAlign = H::right;
+    ui::LinearLayout* buttons = ui.Row(right, H::right);
+    buttons->layoutWidth = ui::LayoutSize::wrapContents;
+    for (GameObject* g : p.corner) {
+      ui.Place(buttons, g, 1, 6);
     }
     ui::LinearLayout* dash = ui.Group(o, V::bottom, H::center, LO::vertical);
     RowIn(ui, dash, p.chips, 1, 6);
@@ -172,8 +176,8 @@ void BuildMainScene(Scene& scene) {
 
   MenuParts parts;
   parts.title = Title(ui);
-  // Room for seven digits: the purse's pill is sized for its widest count.
-  TextLabel* coins = CreateCounter(&screen->transform, "CoinPurse", UiIcon::Coin, "8,888,888");
+  // Room for six digits: the purse's pill is sized for its widest count.
+  TextLabel* coins = CreateCounter(&screen->transform, "CoinPurse", UiIcon::Coin, "888,888");
   coins->SetText("0");
   parts.purse = coins->GetTransform().Parent()->GetGameObject();
   manager->coinsText = coins;
@@ -230,9 +234,8 @@ void BuildMainScene(Scene& scene) {
     if (menu) menu->GoToTutorial();
   };
   parts.tutorial = tutorial->GetGameObject();
-  ui::Button* leaderboard =
-      CreateButton(&screen->transform,
-                   {"LeaderBoard", LocalizedTextNow("menu.leaderboard"), ButtonLook::Secondary, true, UiIcon::Trophy});
+  ui::Button* leaderboard = CreateButton(&screen->transform, {"LeaderBoard", LocalizedTextNow("menu.leaderboard"),
+                                                              ButtonLook::Secondary, true, UiIcon::Trophy});
   leaderboard->callback = [menu] {
     if (menu) menu->ShowLeaderBoard();
   };
@@ -249,8 +252,10 @@ void BuildMainScene(Scene& scene) {
   manager->musicToggles.emplace_back(dialogs.music);
   manager->soundToggles.emplace_back(dialogs.sound);
   std::vector<ui::ToggleButton*> switches;
-  for (const auto& t : manager->musicToggles) switches.push_back(t.Get());
-  for (const auto& t : manager->soundToggles) switches.push_back(t.Get());
+  for (const auto& t : manager->musicToggles)
+    switches.push_back(t.Get());
+  for (const auto& t : manager->soundToggles)
+    switches.push_back(t.Get());
   for (ui::ToggleButton* t : switches) {
     bool music = t->buttonName == "Music";
     t->initialValue = [](const std::string& n) {

@@ -88,8 +88,7 @@ void BuildConfig(const ScreenUi& base, MenuDialogs& dialogs) {
       CreateIcon(b, name + "Icon", which, UiStyle::TEXT_SOFT, 0.5f, {x + 0.2f, y, 0.01f});
       x += 0.65f;
     }
-    CreateLocalizedText(b, name + "Caption", key, UiStyle::BODY, UiStyle::TEXT_DARK, TextAnchor::MiddleLeft,
-                        {x, y, 0});
+    CreateLocalizedText(b, name + "Caption", key, UiStyle::BODY, UiStyle::TEXT_DARK, TextAnchor::MiddleLeft, {x, y, 0});
   };
   auto toggle = [&](const std::string& name, const std::string& key, UiIcon icon) {
     caption(name, key, true, icon);
@@ -130,8 +129,8 @@ void BuildInformation(const ScreenUi& base, MenuDialogs& dialogs) {
   const std::vector<ShippedWork>& works = ShippedWorks();
   const int licenceRows = static_cast<int>((works.size() + 1) / 2);
   const float w = INFO_WIDTH;
-  const float h = 0.45f + 0.75f + 0.5f + static_cast<float>(licenceRows) * LICENCE_ROW + 0.3f +
-                  UiStyle::BUTTON_HEIGHT + 0.5f;
+  const float h =
+      0.45f + 0.75f + 0.5f + static_cast<float>(licenceRows) * LICENCE_ROW + 0.3f + UiStyle::BUTTON_HEIGHT + 0.5f;
   CardDialog built = BeginCardDialog<ui::DialogBox>(base, "Information", w, h);
   Transform* b = built.body;
   auto* paged = b->GetGameObject()->AddComponent<PagedCard>();
@@ -161,10 +160,10 @@ void BuildInformation(const ScreenUi& base, MenuDialogs& dialogs) {
                       {0, top - 1.3f, 0});
   // Its words in the text's own colour, so that the link keeps the colour the table gives it (a
   // label's colour tints every span).
-  TextLabel* text = CreateText(about, "AboutText",
-                               "<color=#" + HexOf(UiStyle::TEXT_DARK) + ">" +
-                                   LocalizedTextNow("menu.information.text") + "</color>",
-                               UiStyle::BODY, Color::White(), TextAnchor::UpperCenter, {0, top - 2.05f, 0});
+  TextLabel* text =
+      CreateText(about, "AboutText",
+                 "<color=#" + HexOf(UiStyle::TEXT_DARK) + ">" + LocalizedTextNow("menu.information.text") + "</color>",
+                 UiStyle::BODY, Color::White(), TextAnchor::UpperCenter, {0, top - 2.05f, 0});
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(w - 1.2f);
   auto* links = text->GetGameObject()->AddComponent<OpenHyperLinks>();

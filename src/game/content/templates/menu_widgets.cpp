@@ -57,8 +57,8 @@ DifficultyLevelButton* CreateDifficultyButton(Transform* parent, const std::stri
          {0, -UiStyle::SHADOW_DROP * 0.75f, 0.05f});
   button->disabledObject =
       UiPart("Face", &root->transform, face, UiShapes::Tinted("DifficultyFace", UiStyle::INK_RAISED), {0, 0, 0.04f});
-  button->pressedLook = UiPart("Pressed", &root->transform, face, UiShapes::Tinted("Pressed", UiStyle::PRESSED),
-                               {0, 0, 0.03f});
+  button->pressedLook =
+      UiPart("Pressed", &root->transform, face, UiShapes::Tinted("Pressed", UiStyle::PRESSED), {0, 0, 0.03f});
   CreateText(&root->transform, "Label", text, UiStyle::LABEL, UiStyle::TEXT_LIGHT, TextAnchor::MiddleCenter,
              {0, 0.1f, 0});
   // The lamp: a strip along the chip's lower edge, in a dark groove.
@@ -92,14 +92,14 @@ EngineStartButton* CreateEngineStartButton(Transform* parent, const std::string&
   button->lightOnColor = LAMP_ON;
   button->lightOffColor = LAMP_OFF;
   const float faceSize = d * 0.74f;
-  button->disabledObject = UiPart("Face", &root->transform, Disc(), UiShapes::Tinted("EngineStartFace", UiStyle::ACCENT),
-                                  {0, 0, 0.03f}, {faceSize, faceSize, 1});
+  button->disabledObject =
+      UiPart("Face", &root->transform, Disc(), UiShapes::Tinted("EngineStartFace", UiStyle::ACCENT), {0, 0, 0.03f},
+             {faceSize, faceSize, 1});
   button->pressedLook = UiPart("Pressed", &root->transform, Disc(), UiShapes::Tinted("Pressed", UiStyle::PRESSED),
                                {0, 0, 0.02f}, {faceSize, faceSize, 1});
   CreateIcon(&root->transform, "Icon", UiIcon::Play, UiStyle::TEXT_LIGHT, 0.62f, {0.05f, 0.3f, 0});
-  TextLabel* label =
-      CreateText(&root->transform, "Label", text, UiStyle::HEADING, UiStyle::TEXT_LIGHT, TextAnchor::MiddleCenter,
-                 {0, -0.32f, 0});
+  TextLabel* label = CreateText(&root->transform, "Label", text, UiStyle::HEADING, UiStyle::TEXT_LIGHT,
+                                TextAnchor::MiddleCenter, {0, -0.32f, 0});
   // A long word in another language still fits the face.
   float room = faceSize - 0.35f;
   if (label->RenderedWidth() > room) label->SetFontSize(UiStyle::HEADING * room / label->RenderedWidth());
