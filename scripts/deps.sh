@@ -12,7 +12,7 @@ build_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libglm
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core fonts-nanum
   libgl1-mesa-dri libegl-mesa0)
 web_packages=(emscripten dpkg-dev tcl make)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium clang-14 libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in

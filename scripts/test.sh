@@ -4,6 +4,8 @@
 # display (xvfb-run), so the windowed tests draw real frames with Mesa's software renderer.
 # Then the browser build: scripts/web.sh builds the page, and Debian's headless Chromium plays
 # it on a phone's screen (tests/web, driven by playwright-core from npm at its locked version).
+# Last, every fuzz harness for 30 seconds; scripts/long.sh runs the fuzzers and the kill loop
+# for hours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -19,4 +21,6 @@ echo "== web: build"
 scripts/web.sh build
 echo "== web: test"
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node --test)
+echo "== fuzz: each harness for 30 s"
+scripts/fuzz.sh --seconds 30 --jobs "$jobs" --fresh
 echo "== all tests passed"

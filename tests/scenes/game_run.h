@@ -14,8 +14,13 @@ struct GameRun {
   std::string out;
 };
 
+/// Watchdog of every run a test starts: a frame that never ends fails the test within a minute
+/// instead of freezing the suite. Generous, for the sanitizer builds.
+constexpr const char* TEST_WATCHDOG = " --watchdog 30";
+
 inline GameRun RunGameBinary(const std::string& args) {
-  std::string cmd = std::string(MIRAGE_BINARY_DIR) + "/src/mirage-run " + args + " 2>&1";
+  std::string watched = args.find("--watchdog") == std::string::npos ? args + TEST_WATCHDOG : args;
+  std::string cmd = std::string(MIRAGE_BINARY_DIR) + "/src/mirage-run " + watched + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;

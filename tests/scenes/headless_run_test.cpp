@@ -33,9 +33,17 @@ TEST(HeadlessRunTest, SameSeedGivesTheSameRun) {
   EXPECT_EQ(a, b);
 }
 
+TEST(HeadlessRunTest, AFrameOverTheWatchdogsLimitIsAnErrorAndFailsTheRun) {
+  GameRun r = RunGameBinary("--headless --scene DriveTest --seconds 0.1 --watchdog 0.0001 " + SaveDir());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("watchdog: loading the scene DriveTest took "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" over the limit of 0.0001 s; "), std::string::npos) << r.out;
+  EXPECT_NE(SummaryOf(r.out)["errors"], "0");
+}
+
 TEST(HeadlessRunTest, WrongFlagsPrintTheProblemAndUsageAndExitWithTwo) {
-  for (const char* args :
-       {"--bogus", "--seconds -3", "--seconds abc", "--difficulty impossible", "--size 12", "--police 99", "--at 3"}) {
+  for (const char* args : {"--bogus", "--seconds -3", "--seconds abc", "--difficulty impossible", "--size 12",
+                           "--police 99", "--at 3", "--watchdog 0", "--watchdog soon"}) {
     GameRun r = RunGameBinary(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("Usage:"), std::string::npos) << args;

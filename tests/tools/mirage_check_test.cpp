@@ -86,7 +86,8 @@ TEST_P(BrokenFileCheckTest, PrintsTheLoadersWarningsAndError) {
   Result r = RunTool(c.arguments);
   EXPECT_EQ(r.status, c.status);
   ASSERT_EQ(r.out.size(), c.out.size());
-  for (size_t i = 0; i < c.out.size(); ++i) EXPECT_EQ(r.out[i].rfind(c.out[i], 0), 0u) << r.out[i];
+  for (size_t i = 0; i < c.out.size(); ++i)
+    EXPECT_EQ(r.out[i].rfind(c.out[i], 0), 0u) << r.out[i];
   EXPECT_EQ(r.err, c.err);
 }
 
@@ -96,12 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SkippedRowsAndInvalidCars",
                    "level '" + FIXTURES + "level_warnings.csv'",
                    0,
-                   {"Invalid police car config :0.5:b", "Invalid police car config :0.5:BF",
-                    FIXTURES + "level_warnings.csv line 6: row skipped, it has 3 of 12 fields",
+                   {FIXTURES + "level_warnings.csv:4: car 1: Invalid police car config :0.5:b",
+                    FIXTURES + "level_warnings.csv:5: car 1: Invalid police car config :0.5:BF",
+                    FIXTURES + "level_warnings.csv:6: row skipped, it has 3 of 12 fields",
                     FIXTURES + "level_warnings.csv: 3 levels; "},
                    {}},
-        BrokenCase{
-            "RowWithoutAnyCar", "level '" + FIXTURES + "level_no_car.csv'", 1, {}, {"NO police car config parsed."}},
+        BrokenCase{"RowWithoutAnyCar",
+                   "level '" + FIXTURES + "level_no_car.csv'",
+                   1,
+                   {},
+                   {FIXTURES + "level_no_car.csv:4: NO police car config parsed."}},
         BrokenCase{"HeadersOnly",
                    "level '" + FIXTURES + "level_headers_only.csv'",
                    1,
@@ -112,19 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BonusGapFilled",
                    "bonus '" + FIXTURES + "bonus_gap.csv'",
                    0,
-                   {"Not continuous BONUS RATE 3:", FIXTURES + "bonus_gap.csv: 4 levels; bonus rate 0.00 at level 1"},
+                   {FIXTURES + "bonus_gap.csv: Not continuous BONUS RATE 3:",
+                    FIXTURES + "bonus_gap.csv: 4 levels; bonus rate 0.00 at level 1"},
                    {}},
         BrokenCase{
             "BonusWithoutLevelOne",
             "bonus '" + FIXTURES + "bonus_no_level1.csv'",
             1,
-            {"Not continuous BONUS RATE 1:"},
+            {FIXTURES + "bonus_no_level1.csv: Not continuous BONUS RATE 1:"},
             {FIXTURES + "bonus_no_level1.csv: level 1 has no bonus rate and there is no level 0 to take it from."}},
         BrokenCase{"BonusLevelTwice",
                    "bonus '" + FIXTURES + "bonus_duplicate.csv'",
                    1,
                    {},
-                   {FIXTURES + "bonus_duplicate.csv line 4: level 2 has a bonus rate already."}},
+                   {FIXTURES + "bonus_duplicate.csv:4: level 2 has a bonus rate already."}},
         BrokenCase{"BonusHeadersOnly",
                    "bonus '" + FIXTURES + "level_headers_only.csv'",
                    1,
@@ -136,7 +142,7 @@ TEST(MirageCheckTest, SeveralFilesReportTheWorstStatus) {
   Result r = RunTool("level '" + DATA + "LevelEasy.csv' '" + FIXTURES + "level_no_car.csv'");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.size(), 1u);
-  EXPECT_EQ(r.err, (std::vector<std::string>{"NO police car config parsed."}));
+  EXPECT_EQ(r.err, (std::vector<std::string>{FIXTURES + "level_no_car.csv:4: NO police car config parsed."}));
 }
 
 TEST(MirageCheckTest, WrongCommandLinesPrintTheUsage) {
@@ -145,7 +151,8 @@ TEST(MirageCheckTest, WrongCommandLinesPrintTheUsage) {
     EXPECT_EQ(r.status, 2) << arguments;
     ASSERT_FALSE(r.err.empty()) << arguments;
     bool usage = false;
-    for (const std::string& line : r.err) usage = usage || line.rfind("usage: mirage-check", 0) == 0;
+    for (const std::string& line : r.err)
+      usage = usage || line.rfind("usage: mirage-check", 0) == 0;
     EXPECT_TRUE(usage) << arguments;
     EXPECT_TRUE(r.out.empty()) << arguments;
   }

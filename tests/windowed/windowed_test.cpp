@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -212,6 +213,24 @@ TEST(WindowedTest, TheLevelShowsTheRoadTheTurnButtonsAndThePlayerOnTheMiniMap) {
   Point pause = m.at["Pause"];
   EXPECT_GT(CountNear(image, 0x2A3147, 10, pause.x - 25, pause.y - 25, pause.x + 25, pause.y + 25), 200);
   EXPECT_GT(DistinctShades(image), 150);
+}
+
+TEST(WindowedTest, AWindowedRunThatLoggedErrorsExitsWithOne) {
+  REQUIRE_DISPLAY();
+  // A data folder whose map is damaged: the scene cannot start, in a window as headless.
+  fs::path data = fs::temp_directory_path() / ("mirage-" + std::to_string(::getpid()) + "-bad-data");
+  fs::remove_all(data);
+  fs::copy(MIRAGE_DATA_DIR, data, fs::copy_options::recursive);
+  std::ofstream(data / "DesertMap_01.csv") << "broken\n3,3\n2\n";
+  std::string shot = Shot("errors");
+  for (const std::string& args : {std::string("--seconds 1"), "--screenshot " + shot + " --at 0.5"}) {
+    int status = -1;
+    std::string out = ::mr::Run("--scene DriveTest --data-dir " + data.string() + " " + args, &status);
+    EXPECT_EQ(status, 1) << args << "\n" << out;
+    EXPECT_NE(out.find("errors=1"), std::string::npos) << args << "\n" << out;
+  }
+  fs::remove(shot);
+  fs::remove_all(data);
 }
 
 TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {

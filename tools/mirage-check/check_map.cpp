@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
+#include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/content/templates/map_templates.h"
@@ -28,15 +29,6 @@ void PrintNote(const std::string& file, const MapFileNote& note) {
   std::cout << Where(file, note.line) << ": warning: " << note.message;
   if (note.field >= 0) std::cout << " (field " << note.field + 1 << ")";
   std::cout << "\n";
-}
-
-// "2", "1.5": no trailing zeros.
-std::string Number(float value) {
-  std::string s = Format::F(value, 3);
-  while (s.back() == '0')
-    s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
 }
 
 std::string Count(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
@@ -92,8 +84,8 @@ bool CheckMap(const std::string& file) {
   } catch (const LevelMapFileError& e) {
     for (const MapFileNote& note : notes)
       PrintNote(file, note);
-    std::cout << Where(file, e.line) << ": error: " << e.what() << "\n";
-    if (e.field >= 0) std::cout << Where(file, e.line) << ": note: in field " << e.field + 1 << " of the line\n";
+    std::cout << Where(file, e.line) << ": error: " << (e.context().empty() ? "" : e.context() + ": ") << e.message()
+              << "\n";
     return false;
   } catch (const std::exception& e) {
     for (const MapFileNote& note : notes)
@@ -118,10 +110,10 @@ bool CheckMap(const std::string& file) {
     return false;
   }
   if (!ok) return false;
-  std::cout << file << ": ok: " << config.size.x << " x " << config.size.y << " cells of " << Number(config.mapCellUnit)
-            << " units, " << Count(config.startPoints.size(), "start point") << ", " << Count(counts.roads, "road cell")
-            << " (" << Count(counts.turningPoints, "turning point") << "), " << Count(counts.buildings, "building")
-            << ", " << Count(config.mapDecorations.size(), "decoration") << "\n";
+  std::cout << file << ": ok: " << config.size.x << " x " << config.size.y << " cells of "
+            << Format::Short(config.mapCellUnit) << " units, " << Count(config.startPoints.size(), "start point")
+            << ", " << Count(counts.roads, "road cell") << " (" << Count(counts.turningPoints, "turning point") << "), "
+            << Count(counts.buildings, "building") << ", " << Count(config.mapDecorations.size(), "decoration") << "\n";
   return true;
 }
 

@@ -118,6 +118,10 @@ ParseResult ParseCommandLine(int argc, char** argv, const GameDefinition& game) 
   app.add_option("--at", o.screenshotAt, "Game time of the screenshot, in seconds (seconds of frames while the game is paused)")
       ->check(CLI::Validator(CheckNonNegativeSeconds, "SECONDS >= 0"))
       ->needs(shot);
+  app.add_option("--watchdog", o.watchdog,
+                 "A frame that takes longer than this many seconds of wall time is an error; one that does not "
+                 "end stops the run (for headless runs and tests)")
+      ->check(CLI::Validator(CheckPositiveSeconds, "SECONDS > 0"));
   std::string safeArea;
   app.add_option("--safe-area", safeArea,
                  "Keep the UI this many pixels in from the edges, TOP,RIGHT,BOTTOM,LEFT (a notched phone)")

@@ -50,6 +50,8 @@ struct RunOptions {
   std::shared_ptr<const InputScript> inputScript;
   /// --record: where to write what the player did.
   std::string recordFile;
+  /// Wall seconds a frame may take before the watchdog calls it an error; 0 for no watchdog.
+  double watchdog = 0;
   /// Insets to try a phone's safe area on the desktop (--safe-area); the browser measures its own.
   std::optional<SafeAreaInsets> safeArea;
   std::map<std::string, std::string> gameFlags;

@@ -13,6 +13,7 @@
 #include "engine/app/input_replay.h"
 #include "engine/app/run_setup.h"
 #include "engine/app/sdl_window.h"
+#include "engine/app/watchdog.h"
 #include "engine/app/window_input.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
@@ -64,7 +65,16 @@ struct RunInput {
   bool Replaying() const { return script && script->DrivesFrames(); }
 };
 
-int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, FrameStats& stats) {
+// Runs a frame with what the input feeds it, under the watchdog when there is one.
+void WatchedFrame(Engine& engine, Watchdog* watchdog, RunInput& input, float dt) {
+  if (watchdog) watchdog->FrameStarted(engine.FrameCount() + 1, engine.ActiveScene().Name());
+  dt = input.BeginFrame(engine, dt);
+  engine.RunFrame(dt);
+  input.EndFrame(engine);
+  if (watchdog) watchdog->FrameEnded();
+}
+
+int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, FrameStats& stats, Watchdog* watchdog) {
   double seconds = options.seconds > 0 ? options.seconds : 10.0;
   // Frames are counted in unscaled time, so a paused game (time scale 0) still ends; a
   // recording runs its own frames (or up to --seconds of them).
@@ -76,9 +86,7 @@ int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, Fram
       break;
     }
     double start = WallSeconds();
-    float dt = input.BeginFrame(engine, FIXED_FRAME);
-    engine.RunFrame(dt);
-    input.EndFrame(engine);
+    WatchedFrame(engine, watchdog, input, FIXED_FRAME);
     double now = WallSeconds();
     stats.AddFrame(now, now - start, LastRenderStats(engine));
   }
@@ -104,7 +112,7 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 /// Runs frames in the window (visible, or hidden for a screenshot) until the game quits, the
 /// asked time has passed or the screenshot is taken.
 int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bool fixedClock, RunInput& input,
-                FrameStats& stats) {
+                FrameStats& stats, Watchdog* watchdog) {
   bool running = true, minimised = false;
   WindowEvents events = ConnectWindowEvents(engine, running, minimised, &input.pending);
   if (fixedClock || input.Replaying()) {
@@ -133,9 +141,7 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     if (input.Replaying() && input.script->FramesDone()) break;
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
-    dt = input.BeginFrame(engine, dt);
-    engine.RunFrame(dt);
-    input.EndFrame(engine);
+    WatchedFrame(engine, watchdog, input, dt);
     // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
     // of frames count too.
     bool due = engine.GameTime() + 1e-4 >= options.screenshotAt || engine.UnscaledTime() + 1e-4 >= options.screenshotAt;
@@ -272,10 +278,14 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   if (script && script->DrivesFrames()) Application::SetHeadless(false);
   if (int w = 0, h = 0; script && script->InitialScreen(w, h)) Device::SetScreenSize(w, h);
   Log::Info("starting scene " + scene + " with seed " + std::to_string(seed));
+  std::unique_ptr<Watchdog> watchdog = options.watchdog > 0 ? std::make_unique<Watchdog>(options.watchdog) : nullptr;
+  if (watchdog) watchdog->FrameStarted(0, scene);
   engine.LoadScene(scene);
+  if (watchdog) watchdog->FrameEnded();
   FrameStats stats;
-  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, input, stats)
-                               : RunHeadless(engine, options, input, stats);
+  int status = window.IsOpen() ? RunWindowed(engine, window, options, fixedClock, input, stats, watchdog.get())
+                               : RunHeadless(engine, options, input, stats, watchdog.get());
+  watchdog.reset();
   recorder.Close();
   engine.NotifyQuit();
   if (options.stats) std::cout << stats.Summary(WallSeconds()) << "\n";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback_watch.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 
@@ -148,6 +149,7 @@ class Engine {
   void Guard(const char* what, const Component* component, const std::function<void()>& fn);
   template <class F>
   void Guarded(const char* what, const Component* component, F&& fn) {
+    CallbackWatch::Scope running(what, component);
     try {
       fn();
     } catch (const std::exception& e) {

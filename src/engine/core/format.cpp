@@ -6,6 +6,16 @@
 
 namespace mr {
 
+std::string Format::Short(double value, int decimals) {
+  std::string s = F(value, decimals);
+  if (s.find('.') == std::string::npos) return s;
+  while (s.back() == '0')
+    s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
 std::string Format::F(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 10) decimals = 10;
@@ -60,7 +70,8 @@ std::string Format::D(int64_t value, int digits) {
   std::string digitsText = std::to_string(magnitude);
   std::string out;
   if (value < 0) out += '-';
-  for (int pad = digits - static_cast<int>(digitsText.size()); pad > 0; --pad) out += '0';
+  for (int pad = digits - static_cast<int>(digitsText.size()); pad > 0; --pad)
+    out += '0';
   return out.append(digitsText);
 }
 

@@ -16,6 +16,8 @@ class Format {
   static std::string N0(double value);
   /// Fixed number of decimals (0 to 10), rounded half away from zero on the exact value.
   static std::string F(double value, int decimals);
+  /// At most `decimals` decimals, without trailing zeros: Short(1.5) -> "1.5", Short(2) -> "2".
+  static std::string Short(double value, int decimals = 3);
   /// At least `digits` digits, zero padded: D(5, 2) -> "05"; negative values keep their sign.
   static std::string D(int64_t value, int digits);
   /// "(x, y, z)" with each component in F(decimals); one decimal by default.

@@ -43,6 +43,12 @@ JsonValue JsonValue::Parse(const std::string& text) {
     size_t colon = what.rfind(": ");
     std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
     throw Error(Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + reason);
+  } catch (const nlohmann::json::exception& e) {
+    // Text that is JSON but that the library cannot hold, such as a number past a double
+    // ("1e999"): without the library's "[json.exception...]" tag.
+    std::string what = e.what();
+    size_t tag = what.find("] ");
+    throw Error("the JSON cannot be read: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
   }
   JsonValue value;
   value.impl = parsed;

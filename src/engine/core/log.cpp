@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -12,7 +13,7 @@ struct LogState {
   LogLevel console = LogLevel::Debug;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
-  int errors = 0;
+  std::atomic<int> errors{0};  // read by the watchdog's thread
 };
 
 LogState& State() {
@@ -44,7 +45,8 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (level >= st.console) std::fprintf(stderr, "[%s] %s\n", Prefix(level), text.c_str());
   if (!st.sinks.empty()) {
     auto sinks = st.sinks;  // a sink may remove itself
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+      sink(level, text);
   }
 }
 
@@ -89,7 +91,8 @@ bool LogCapture::Contains(std::string_view fragment) const {
 
 size_t LogCapture::Count(LogLevel level) const {
   size_t n = 0;
-  for (const Line& l : lines) n += l.level == level ? 1 : 0;
+  for (const Line& l : lines)
+    n += l.level == level ? 1 : 0;
   return n;
 }
 

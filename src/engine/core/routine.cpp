@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/callback_watch.h"
 #include "engine/core/engine.h"
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
@@ -42,8 +43,8 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 }
 
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {RoutineWait::Kind::RealTime, CurrentFrame(),
-                      Engine::Current().RealTimeSinceStartup() + seconds, {}, 0};
+  h.promise().wait = {
+      RoutineWait::Kind::RealTime, CurrentFrame(), Engine::Current().RealTimeSinceStartup() + seconds, {}, 0};
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
@@ -99,7 +100,12 @@ bool RoutineScheduler::Resume(Entry* entry) {
   uint64_t savedEntry = currentEntry;
   running = this;
   currentEntry = id;
-  h.resume();  // may start routines and so move `entry`
+  {
+    const Component* owner =
+        CallbackWatch::Enabled() ? dynamic_cast<const Component*>(Object::Lookup(entry->owner)) : nullptr;
+    CallbackWatch::Scope watched("routine", owner);
+    h.resume();  // may start routines and so move `entry`
+  }
   running = savedRunning;
   currentEntry = savedEntry;
   if (h.promise().error) {

@@ -1,10 +1,13 @@
 #include "engine/core/text_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
+
+#include "engine/core/error.h"
 
 namespace mr {
 namespace {
@@ -89,6 +92,37 @@ bool TextParse::TryParseFloat(std::string_view text, float& value) {
   if (in.fail() || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   value = static_cast<float>(d);
   return true;
+}
+
+std::string TextParse::Shown(std::string_view text, size_t limit) {
+  static const char HEX[] = "0123456789abcdef";
+  std::string out;
+  size_t shown = std::min(text.size(), limit);
+  out.reserve(shown + 24);
+  for (size_t i = 0; i < shown; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c >= 0x7f) {
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+void TextParse::CheckLineLength(const std::string& path, size_t lineIndex, std::string_view line) {
+  if (line.size() <= MAX_LINE_LENGTH) return;
+  throw Error(path + ":" + std::to_string(lineIndex + 1) + ": the line is " + std::to_string(line.size()) +
+              " bytes long, over the limit of " + std::to_string(MAX_LINE_LENGTH) + " bytes");
 }
 
 }  // namespace mr

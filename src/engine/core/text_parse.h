@@ -23,6 +23,18 @@ class TextParse {
   static bool TryParseInt(std::string_view text, int32_t& value);
   /// A finite decimal number with surrounding blanks ("0.5", "-.25", "1e-1"); false otherwise.
   static bool TryParseFloat(std::string_view text, float& value);
+
+  /// Longest line the game reads from a data file (map rows, table rows, ...), in bytes.
+  static constexpr size_t MAX_LINE_LENGTH = size_t{64} * 1024;
+  /// Longest value a message repeats before cutting it short.
+  static constexpr size_t SHOWN_LENGTH = 80;
+  /// text as a message shows it: bytes that are not printable ASCII escaped ("\t", "\x00"),
+  /// and cut after `limit` bytes with a note of the full length, so that a damaged file can never
+  /// flood the log or the terminal.
+  static std::string Shown(std::string_view text, size_t limit = SHOWN_LENGTH);
+  /// mr::Error "path:N: the line is B bytes long, over the limit of 65536 bytes" (N counted from
+  /// 1) when line is longer than MAX_LINE_LENGTH.
+  static void CheckLineLength(const std::string& path, size_t lineIndex, std::string_view line);
 };
 
 }  // namespace mr

@@ -1,5 +1,6 @@
 #include "engine/input/input_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
     }
     event.time = time;
     if (event.time + 1e-6 < lastTime) fail("the time goes back (the line before says " + Number(lastTime, 3) + ")");
+    // A time a hair before the last one (within the tolerance) is the same moment: kept in order,
+    // the events read back the same once written with their six decimals.
+    event.time = std::max(event.time, lastTime);
     lastTime = event.time;
     if (words.size() < 2) fail("expected an event after the time (" + KnownVerbs() + ")");
     const Verb* verb = nullptr;
@@ -169,6 +173,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         number(2, event.x);
         number(3, event.y);
         if (event.kind == InputScriptEvent::Kind::Screen && (event.x < 1 || event.y < 1)) usage();
+        // The largest window a run opens (--size); past it a size is no screen at all.
+        if (event.kind == InputScriptEvent::Kind::Screen && (event.x > MAX_SCREEN_SIDE || event.y > MAX_SCREEN_SIDE)) {
+          fail("a screen is at most " + std::to_string(MAX_SCREEN_SIDE) + " pixels a side");
+        }
         break;
       case InputScriptEvent::Kind::Key:
       case InputScriptEvent::Kind::KeyDown:

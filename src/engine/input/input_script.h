@@ -36,6 +36,9 @@ struct InputScriptEvent {
 
 class InputScript {
  public:
+  /// Largest width or height of a "screen" line, in pixels.
+  static constexpr int MAX_SCREEN_SIDE = 16384;
+
   /// Reads a script; mr::Error "FILE:LINE: what is wrong" at the first malformed line.
   static InputScript Parse(const std::string& text, const std::string& fileName);
   /// Parse of a file on disk; mr::Error naming the file when it cannot be read.

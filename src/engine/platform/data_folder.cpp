@@ -21,6 +21,22 @@ std::string& RootPath() {
   return root;
 }
 
+// The whole file as text, refusing one too large to be a data file of the game.
+std::string ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > DataFolder::MAX_FILE_SIZE) {
+    throw Error(path + " is " + std::to_string(size) + " bytes, over the limit of " +
+                std::to_string(DataFolder::MAX_FILE_SIZE) + " bytes for a data file.");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error(path + " cannot be read.");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw Error(path + " cannot be read.");
+  return text.str();
+}
+
 }  // namespace
 
 void DataFolder::SetRoot(const std::string& root) { RootPath() = root; }
@@ -86,26 +102,30 @@ std::vector<std::string> DataFolder::ListFiles(const std::string& extension) {
   return names;
 }
 
-std::string DataFolder::ReadAllText(const std::string& name) {
-  std::string path = PathOf(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + " cannot be read.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string DataFolder::ReadAllText(const std::string& name) { return ReadWholeFile(PathOf(name)); }
 
-std::vector<std::string> DataFolder::ReadAllLines(const std::string& name) { return SplitLines(ReadAllText(name)); }
+std::vector<std::string> DataFolder::ReadAllLines(const std::string& name) {
+  std::string path = PathOf(name);
+  return SplitDataFileLines(path, ReadWholeFile(path));
+}
 
 std::vector<std::string> ReadTextFileLines(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw Error(path + " not found.");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + " cannot be read.");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw Error(path + " cannot be read.");
-  return SplitLines(text.str());
+  return SplitDataFileLines(path, ReadWholeFile(path));
+}
+
+std::vector<std::string> SplitDataFileLines(const std::string& path, const std::string& text) {
+  size_t breaks = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
+  }
+  bool unfinished = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  if (breaks + (unfinished ? 1 : 0) > DataFolder::MAX_LINES) {
+    throw Error(path + " has more than " + std::to_string(DataFolder::MAX_LINES) +
+                " lines, over the limit for a data file.");
+  }
+  return SplitLines(text);
 }
 
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {

@@ -1,86 +1,73 @@
 #include "engine/platform/settings_store.h"
 
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
+#include "engine/core/text_parse.h"
 
 namespace mr {
-namespace fs = std::filesystem;
 
-std::string MoveAside(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::string base = path + ".damaged-" + stamp;
-  std::string target = base;
-  for (int n = 2; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) return "";
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    if (fs::exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
-  }
-  return target;
-}
+namespace {
+
+constexpr const char* UPSERT =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* REMOVE = "DELETE FROM settings WHERE key = ?1";
+
+}  // namespace
 
 bool SettingsStore::Open(const std::string& file) {
   path = file;
-  movedAside.clear();
   values.clear();
   dirty.clear();
-  std::error_code ec;
-  fs::path parent = fs::path(file).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  std::string error;
-  if (Load(&error)) return true;
+  saveFailureReported = false;
   db.Close();
-  Log::Error("settings store " + file + " cannot be read (" + error + ")");
-  if (fs::exists(file)) {
-    movedAside = MoveAside(file);
-    if (movedAside.empty()) {
-      Log::Error("settings store " + file + " could not be moved aside; settings will not be saved this run");
-      values.clear();
-      return false;
-    }
-    Log::Error("the damaged settings store was kept as " + movedAside + "; starting with default settings");
-  }
-  values.clear();
-  std::string second;
-  if (!Load(&second)) {
-    db.Close();
-    values.clear();
-    Log::Error("settings store " + file + " cannot be created (" + second + "); settings will not be saved");
-  }
-  return false;
+  StoreOpening opening =
+      OpenStoreDatabase(db, file, "settings store", [this](Database& d, bool writable) { Prepare(d, writable); });
+  access = opening.access;
+  movedAside = opening.movedAside;
+  if (access == StoreAccess::MemoryOnly) values.clear();
+  return movedAside.empty() && access != StoreAccess::MemoryOnly;
 }
 
-bool SettingsStore::Load(std::string* error) {
-  if (!db.Open(path, error)) return false;
-  try {
-    db.Exec("PRAGMA journal_mode=WAL");
-    db.Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
-    Statement rows = db.Prepare("SELECT key, value FROM settings");
-    while (rows.Step()) {
-      std::string key = rows.ColumnText(0);
-      if (rows.ColumnType(1) != 1) {
-        Log::Warning("settings store " + path + ": value of \"" + key + "\" is not an integer and is ignored");
-        continue;
-      }
-      int64_t v = rows.ColumnInt(1);
-      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-        Log::Warning("settings store " + path + ": value of \"" + key + "\" is out of range and is ignored");
-        continue;
-      }
-      values[key] = static_cast<int32_t>(v);
-    }
-  } catch (const Error& e) {
-    *error = e.what();
-    return false;
+void SettingsStore::Prepare(Database& d, bool writable) {
+  values.clear();
+  if (writable) d.Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+  std::string type = d.ObjectType("settings");
+  if (type.empty() && !writable) return;  // nothing was ever saved
+  if (type != "table") throw StoreShapeError("\"settings\" is a " + type + ", not a table");
+  std::vector<std::string> columns = d.Columns("settings");
+  bool hasKey = false, hasValue = false;
+  for (const std::string& c : columns) {
+    hasKey = hasKey || c == "key";
+    hasValue = hasValue || c == "value";
   }
-  return true;
+  if (!hasKey || !hasValue) throw StoreShapeError("the settings table has no key and value columns");
+  // Saves need a unique key: preparing them finds a table without one.
+  try {
+    d.Prepare(UPSERT);
+    d.Prepare(REMOVE);
+  } catch (const DatabaseError& e) {
+    if (!e.IsDamage()) throw;
+    throw StoreShapeError(std::string("the settings table cannot be saved to: ") + e.what());
+  }
+  Statement rows = d.Prepare("SELECT key, value FROM settings");
+  while (rows.Step()) {
+    std::string key = rows.ColumnText(0);
+    if (rows.ColumnType(1) != 1) {
+      Log::Warning("settings store " + path + ": value of \"" + TextParse::Shown(key) +
+                   "\" is not an integer and is ignored");
+      continue;
+    }
+    int64_t v = rows.ColumnInt(1);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+      Log::Warning("settings store " + path + ": value of \"" + TextParse::Shown(key) +
+                   "\" is out of range and is ignored");
+      continue;
+    }
+    values[key] = static_cast<int32_t>(v);
+  }
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -99,39 +86,40 @@ void SettingsStore::DeleteKey(const std::string& key) {
 }
 
 void SettingsStore::DeleteAll() {
-  for (const auto& [key, value] : values) dirty[key] = false;
+  for (const auto& [key, value] : values) {
+    dirty[key] = false;
+  }
   values.clear();
 }
 
 bool SettingsStore::Save() {
   if (dirty.empty()) return true;
-  if (!db.IsOpen()) {
-    Log::Error("settings store " + path + " is not open; settings not saved");
-    return false;
-  }
+  // A store that is not writable said so when it opened; its changes stay in memory.
+  if (access != StoreAccess::Writable || !db.IsOpen()) return false;
   try {
-    db.Exec("BEGIN IMMEDIATE");
-    Statement upsert = db.Prepare(
-        "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    Statement remove = db.Prepare("DELETE FROM settings WHERE key = ?1");
-    for (const auto& [key, present] : dirty) {
-      if (present) {
-        upsert.Bind(1, key).Bind(2, static_cast<int64_t>(values[key]));
-        upsert.Run();
-      } else {
-        remove.Bind(1, key);
-        remove.Run();
+    db.InTransaction([&] {
+      Statement upsert = db.Prepare(UPSERT);
+      Statement remove = db.Prepare(REMOVE);
+      for (const auto& [key, present] : dirty) {
+        if (present) {
+          upsert.Bind(1, key).Bind(2, static_cast<int64_t>(values[key]));
+          upsert.Run();
+        } else {
+          remove.Bind(1, key);
+          remove.Run();
+        }
       }
-    }
-    db.Exec("COMMIT");
+    });
   } catch (const Error& e) {
-    try {
-      db.Exec("ROLLBACK");
-    } catch (const Error&) {
+    if (!saveFailureReported) {
+      Log::Warning("settings store " + path + " could not be saved (" + e.what() +
+                   "); the changes are kept and saved once it can be written again");
+      saveFailureReported = true;
     }
-    Log::Error("settings store " + path + " could not be saved: " + e.what());
     return false;
   }
+  if (saveFailureReported) Log::Info("settings store " + path + " is saved again");
+  saveFailureReported = false;
   dirty.clear();
   return true;
 }

@@ -15,6 +15,12 @@ class BonusRateReader {
  public:
   static constexpr const char* FILE_NAME = "BonusRate.csv";
   static constexpr int FIELD_COUNT = 4;
+  /// Lines after the header: more is an error naming the file, the line and the limit.
+  static constexpr int MAX_ROWS = 1000;
+  /// A rate of -1 pays nothing; 10 (eleven times the base score) is 2.5 times the shipped
+  /// table's deepest rate and keeps a level's score far inside 32 bits.
+  static constexpr float MIN_RATE = -1.0f;
+  static constexpr float MAX_RATE = 10.0f;
 
   /// Reads "BonusRate.csv" from the data folder.
   static BonusRate ReadBonusRate();
@@ -25,9 +31,10 @@ class BonusRateReader {
   /// Parses the lines of a table; path names the table in messages.
   static BonusRate ParseBonusRate(const std::string& path, const std::vector<std::string>& lines);
 
-  /// Gives every level from 1 to the number of entries that has none the rate of the level
-  /// before it, with a log line for each. mr::Error when a level to copy from is missing.
-  static void CheckContinuity(BonusRate& bonusRate);
+  /// Gives every level from 1 to the number of entries of levels 1 and above that has none the
+  /// rate of the level before it, with a log line for each (led by path when given). mr::Error
+  /// when a level to copy from is missing.
+  static void CheckContinuity(BonusRate& bonusRate, const std::string& path = "");
 };
 
 }  // namespace mr

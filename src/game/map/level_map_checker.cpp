@@ -4,6 +4,7 @@
 #include <cmath>
 #include <queue>
 
+#include "engine/core/text_parse.h"
 #include "game/map/grid_direction.h"
 #include "game/map/map_block_type.h"
 
@@ -85,21 +86,28 @@ class Checker {
     return exits;
   }
 
-  // Cells a block covers: whole cells of the unit, one cell when its size is not.
+  // Cells a block covers: whole cells of the unit, one cell when its size is not. Counts past the
+  // map's own size are cut to one more than it (what is past the map is reported once).
   Vec2i CellsOf(const MapBlockInfo& info, Vec2i anchor) {
-    const float u = config.mapCellUnit;
-    float w = static_cast<float>(info.blockSize.x) / u;
-    float d = static_cast<float>(info.blockSize.y) / u;
-    bool whole = w >= 1 && d >= 1 && std::fabs(w - std::round(w)) < 1e-4f && std::fabs(d - std::round(d)) < 1e-4f;
+    const double u = config.mapCellUnit;
+    double w = static_cast<double>(info.blockSize.x) / u;
+    double d = static_cast<double>(info.blockSize.y) / u;
+    bool whole = w >= 1 && d >= 1 && std::fabs(w - std::round(w)) < 1e-4 && std::fabs(d - std::round(d)) < 1e-4;
     if (!whole) {
       Problem(anchor, "block size " + std::to_string(info.blockSize.x) + "x" + std::to_string(info.blockSize.y) +
                           " is not a whole number of cells");
       // Go on with the cells it reaches into, so that the checks below do not see open ground.
-      return {std::max(1, static_cast<int32_t>(std::ceil(w))), std::max(1, static_cast<int32_t>(std::ceil(d)))};
+      w = std::ceil(w);
+      d = std::ceil(d);
     }
-    return {static_cast<int32_t>(std::round(w)), static_cast<int32_t>(std::round(d))};
+    auto cut = [](double cells, int side) {
+      return static_cast<int32_t>(std::clamp(std::round(cells), 1.0, static_cast<double>(side) + 1));
+    };
+    return {cut(w, width), cut(d, height)};
   }
 
+  // Each cell is laid at most once and each block stops at the first cell another block already
+  // covers, so the work follows the number of cells however large or crowded the blocks are.
   void LayBlocks() {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
@@ -108,35 +116,37 @@ class Checker {
         Vec2i anchor{x, y};
         MapBlockType type = MapBlockType::Block;
         if (!TryParseMapBlockType(info.blockType, type)) {
-          Problem(anchor, "unknown block type \"" + info.blockType + "\" (Road, Block, Wall or Empty)");
+          Problem(anchor,
+                  "unknown block type \"" + TextParse::Shown(info.blockType) + "\" (Road, Block, Wall or Empty)");
         }
         Vec2i cells = CellsOf(info, anchor);
         if ((type == MapBlockType::Road || type == MapBlockType::Wall) && cells != Vec2i(1, 1)) {
           Problem(anchor, std::string(MapBlockTypeName(type)) + " blocks must be one cell");
           cells = {1, 1};
         }
-        for (int cy = y; cy < y + cells.y; ++cy) {
-          for (int cx = x; cx < x + cells.x; ++cx) {
-            Vec2i c{cx, cy};
-            if (!Inside(c)) {
-              Problem(anchor, "the block reaches beyond the map");
-              continue;
-            }
-            if (c != anchor && !config.At(cx, cy).IsEmptyBlockInfo()) {
-              Problem(c, "this cell has its own block but lies under the block at " + anchor.ToString());
-            }
-            if (int other = coveredBy[Index(c)]; other >= 0) {
-              // A block whose own cell lies under an earlier block was reported with that block.
-              if (c != anchor) {
-                Problem(c, "covered by the blocks at " + Vec2i(other % width, other / width).ToString() + " and " +
-                               anchor.ToString());
-              }
-              continue;
-            }
-            coveredBy[Index(c)] = static_cast<int>(Index(anchor));
-            ground[Index(c)] = GroundOf(type);
+        if (x + cells.x > width || y + cells.y > height) Problem(anchor, "the block reaches beyond the map");
+        LayBlock(anchor, type, std::min(x + cells.x, width), std::min(y + cells.y, height));
+      }
+    }
+  }
+
+  void LayBlock(Vec2i anchor, MapBlockType type, int endX, int endY) {
+    for (int cy = anchor.y; cy < endY; ++cy) {
+      for (int cx = anchor.x; cx < endX; ++cx) {
+        Vec2i c{cx, cy};
+        if (int other = coveredBy[Index(c)]; other >= 0) {
+          // A block whose own cell lies under an earlier block was reported with that block.
+          if (c != anchor) {
+            Problem(c, "covered by the blocks at " + Vec2i(other % width, other / width).ToString() + " and " +
+                           anchor.ToString());
           }
+          return;
         }
+        if (c != anchor && !config.At(cx, cy).IsEmptyBlockInfo()) {
+          Problem(c, "this cell has its own block but lies under the block at " + anchor.ToString());
+        }
+        coveredBy[Index(c)] = static_cast<int>(Index(anchor));
+        ground[Index(c)] = GroundOf(type);
       }
     }
   }
@@ -184,7 +194,9 @@ class Checker {
         if (info.turningPoint) {
           const std::vector<Vec3>& listed = info.turningPoint->turnDirections;
           bool same = listed.size() == exits.size();
-          for (const Vec3& d : listed) same = same && Lists(exits, d);
+          for (const Vec3& d : listed) {
+            same = same && Lists(exits, d);
+          }
           if (!same) {
             Problem(c, "the turning point lists " + Words(listed) + " but the open exits are " + Words(exits));
           }
@@ -204,8 +216,9 @@ class Checker {
   void CheckTurningPointsOffRoad() {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y}))
+        if (config.At(x, y).turningPoint && !IsRoadAnchor({x, y})) {
           Problem({x, y}, "turning point on a cell without a road");
+        }
       }
     }
   }
@@ -274,7 +287,9 @@ class Checker {
       float row = std::floor(static_cast<float>(height) / 2 - deco.position.z / u);
       if (col < 0 || row < 0 || col >= static_cast<float>(width) || row >= static_cast<float>(height)) continue;
       Vec2i c{static_cast<int32_t>(col), static_cast<int32_t>(row)};
-      if (At(c) == Ground::Road) Problem(c, "the decoration \"" + deco.templateName + "\" stands on the road");
+      if (At(c) == Ground::Road) {
+        Problem(c, "the decoration \"" + TextParse::Shown(deco.templateName) + "\" stands on the road");
+      }
     }
   }
 
@@ -287,6 +302,14 @@ class Checker {
 
 }  // namespace
 
-std::vector<MapProblem> LevelMapChecker::Check(const LevelMapConfig& config) { return Checker(config).Run(); }
+std::vector<MapProblem> LevelMapChecker::Check(const LevelMapConfig& config) {
+  std::vector<MapProblem> problems = Checker(config).Run();
+  if (problems.size() > MAX_PROBLEMS) {
+    size_t more = problems.size() - MAX_PROBLEMS;
+    problems.resize(MAX_PROBLEMS);
+    problems.push_back({false, {}, "... and " + std::to_string(more) + " more problems"});
+  }
+  return problems;
+}
 
 }  // namespace mr

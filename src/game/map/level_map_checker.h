@@ -25,7 +25,11 @@ class LevelMapChecker {
   /// Police cars start up to this many cells behind the player's start point.
   static constexpr int STRAIGHT_ROAD_BEHIND_START = 4;
 
-  /// Every problem found, grouped by check, each group in cell index order.
+  /// Problems listed before the rest are summed up in one last line.
+  static constexpr size_t MAX_PROBLEMS = 100;
+
+  /// Every problem found, grouped by check, each group in cell index order; past MAX_PROBLEMS,
+  /// a last entry (without a cell) says how many more there are.
   static std::vector<MapProblem> Check(const LevelMapConfig& config);
 };
 

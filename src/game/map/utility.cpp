@@ -10,16 +10,17 @@ Vec2i Utility::ParseVec2i(const std::string& text, char separator) {
   if (text.empty()) throw Error("cannot parse vector2Int string :" + text);
   size_t at = text.find(separator);
   if (at == std::string::npos) {
-    throw Error("cannot parse vector2Int string No token char:" + text + " token:" + std::string(1, separator));
+    throw Error("cannot parse vector2Int string No token char:" + TextParse::Shown(text) +
+                " token:" + std::string(1, separator));
   }
   std::string_view all(text);
   std::string_view xPart = TextParse::Trim(all.substr(0, at));
   std::string_view yPart = TextParse::Trim(all.substr(at + 1));
   Vec2i result;
   if (!TextParse::TryParseInt(xPart, result.x))
-    throw Error("cannot parse vector2Int string invalid x:" + std::string(xPart));
+    throw Error("cannot parse vector2Int string invalid x:" + TextParse::Shown(xPart));
   if (!TextParse::TryParseInt(yPart, result.y))
-    throw Error("cannot parse vector2Int string invalid y:" + std::string(yPart));
+    throw Error("cannot parse vector2Int string invalid y:" + TextParse::Shown(yPart));
   return result;
 }
 
@@ -27,13 +28,16 @@ Vec3 Utility::ParseVec3(const std::string& text, char separator) {
   if (text.empty()) throw Error("cannot parse vector3 string :" + text);
   std::vector<std::string> parts = TextParse::Split(text, separator);
   if (parts.size() != 3) {
-    throw Error("cannot parse vector3 string No token char:" + text + " token:" + std::string(1, separator) +
-                " token Length=" + std::to_string(parts.size()));
+    throw Error("cannot parse vector3 string No token char:" + TextParse::Shown(text) +
+                " token:" + std::string(1, separator) + " token Length=" + std::to_string(parts.size()));
   }
   Vec3 v;
-  if (!TextParse::TryParseFloat(parts[0], v.x)) throw Error("cannot parse vector3 string invalid x:" + parts[0]);
-  if (!TextParse::TryParseFloat(parts[1], v.y)) throw Error("cannot parse vector3 string invalid y:" + parts[1]);
-  if (!TextParse::TryParseFloat(parts[2], v.z)) throw Error("cannot parse vector3 string invalid z:" + parts[2]);
+  if (!TextParse::TryParseFloat(parts[0], v.x))
+    throw Error("cannot parse vector3 string invalid x:" + TextParse::Shown(parts[0]));
+  if (!TextParse::TryParseFloat(parts[1], v.y))
+    throw Error("cannot parse vector3 string invalid y:" + TextParse::Shown(parts[1]));
+  if (!TextParse::TryParseFloat(parts[2], v.z))
+    throw Error("cannot parse vector3 string invalid z:" + TextParse::Shown(parts[2]));
   return v;
 }
 

@@ -1,12 +1,13 @@
 #include "game/services/local_games_service_sdk.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
-#include "engine/platform/settings_store.h"
+#include "engine/platform/store_database.h"
 #include "game/ui/leaderboard_screen.h"
 #include "game/ui/localization_manager.h"
 
@@ -52,55 +53,75 @@ ui::LeaderboardPage LocalGamesServiceSdk::LoadPage(const LeaderboardDefinition& 
 void LocalGamesServiceSdk::Initialize(const GamesClientConfiguration& /*configuration*/) {
   if (initialized) return;
   initialized = true;
-  databaseReady = OpenDatabase();
+  OpenDatabase();
 }
 
+namespace {
+
+constexpr const char* DEFINE_BOARD =
+    "INSERT INTO leaderboards (id, title, difficulty) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(id) DO UPDATE SET title = excluded.title, difficulty = excluded.difficulty";
+constexpr const char* INSERT_SCORE =
+    "INSERT INTO scores (leaderboard_id, player, score, difficulty, reported_at) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* SELECT_SCORES =
+    "SELECT player, score, difficulty, reported_at FROM scores WHERE leaderboard_id = ?1 "
+    "ORDER BY score DESC, reported_at ASC, rowid ASC LIMIT ?2";
+
+void CheckTable(Database& db, const std::string& table, std::initializer_list<const char*> columns) {
+  std::string type = db.ObjectType(table);
+  if (type != "table") throw StoreShapeError("\"" + table + "\" is " + (type.empty() ? "missing" : "a " + type));
+  std::vector<std::string> have = db.Columns(table);
+  for (const char* column : columns) {
+    bool found = false;
+    for (const std::string& c : have) {
+      found = found || c == column;
+    }
+    if (!found) throw StoreShapeError("the " + table + " table has no column " + column);
+  }
+}
+
+}  // namespace
+
 bool LocalGamesServiceSdk::OpenDatabase() {
-  auto tryOpen = [&](std::string* error) {
-    if (!db.Open(databasePath, error)) return false;
-    try {
-      db.Exec("PRAGMA journal_mode=WAL");
-      db.Exec(
+  auto prepare = [this](Database& d, bool writable) {
+    if (writable) {
+      d.Exec(
           "CREATE TABLE IF NOT EXISTS leaderboards (id TEXT PRIMARY KEY NOT NULL, title TEXT NOT NULL, "
           "difficulty INTEGER NOT NULL)");
-      db.Exec(
+      d.Exec(
           "CREATE TABLE IF NOT EXISTS scores (leaderboard_id TEXT NOT NULL, player TEXT NOT NULL, "
           "score INTEGER NOT NULL, difficulty INTEGER NOT NULL, reported_at INTEGER NOT NULL)");
-      db.Exec("CREATE INDEX IF NOT EXISTS scores_by_board ON scores (leaderboard_id, score DESC)");
-      Statement define = db.Prepare(
-          "INSERT INTO leaderboards (id, title, difficulty) VALUES (?1, ?2, ?3) "
-          "ON CONFLICT(id) DO UPDATE SET title = excluded.title, difficulty = excluded.difficulty");
-      for (const LeaderboardDefinition& board : leaderboards) {
-        if (board.id.empty()) continue;
-        define.Bind(1, board.id).Bind(2, board.title).Bind(3, static_cast<int64_t>(board.difficulty));
-        define.Run();
-      }
-    } catch (const Error& e) {
-      *error = e.what();
-      db.Close();
-      return false;
+      d.Exec("CREATE INDEX IF NOT EXISTS scores_by_board ON scores (leaderboard_id, score DESC)");
     }
-    return true;
+    // What the service runs must prepare: a table without its unique id, or a view, cannot.
+    auto mustPrepare = [&d](const char* sql) {
+      try {
+        d.Prepare(sql);
+      } catch (const DatabaseError& e) {
+        if (!e.IsDamage()) throw;
+        throw StoreShapeError(std::string("the leaderboards cannot be used: ") + e.what());
+      }
+    };
+    if (!d.ObjectType("leaderboards").empty()) {
+      CheckTable(d, "leaderboards", {"id", "title", "difficulty"});
+      mustPrepare(DEFINE_BOARD);
+    }
+    hasScoresTable = !d.ObjectType("scores").empty();
+    if (hasScoresTable) {
+      CheckTable(d, "scores", {"leaderboard_id", "player", "score", "difficulty", "reported_at"});
+      mustPrepare(INSERT_SCORE);
+      mustPrepare(SELECT_SCORES);
+    }
+    if (!writable) return;
+    Statement define = d.Prepare(DEFINE_BOARD);
+    for (const LeaderboardDefinition& board : leaderboards) {
+      if (board.id.empty()) continue;
+      define.Bind(1, board.id).Bind(2, board.title).Bind(3, static_cast<int64_t>(board.difficulty));
+      define.Run();
+    }
   };
-
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(databasePath).parent_path();
-  if (databasePath != ":memory:" && !parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::string error;
-  if (tryOpen(&error)) return true;
-  Log::Error("leaderboard database " + databasePath + " cannot be read (" + error + ")");
-  if (databasePath == ":memory:" || !std::filesystem::exists(databasePath, ec)) return false;
-  // Keep the damaged file for inspection and start the boards afresh beside it.
-  std::string kept = MoveAside(databasePath);
-  if (kept.empty()) {
-    Log::Error("leaderboard database " + databasePath + " could not be moved aside; scores will not be kept");
-    return false;
-  }
-  Log::Error("the damaged leaderboard database was kept as " + kept);
-  std::string second;
-  if (tryOpen(&second)) return true;
-  Log::Error("leaderboard database " + databasePath + " cannot be created (" + second + "); scores will not be kept");
-  return false;
+  access = OpenStoreDatabase(db, databasePath, "leaderboard database", prepare).access;
+  return access != StoreAccess::MemoryOnly;
 }
 
 void LocalGamesServiceSdk::Activate() { active = true; }
@@ -173,47 +194,75 @@ void LocalGamesServiceSdk::ReportScore(int64_t score, const std::string& leaderb
     Log::Warning("games service: score not reported, no player is signed in");
   } else if (!IsKnownLeaderboard(leaderboardId)) {
     Log::Warning("games service: score not reported, no leaderboard with the id \"" + leaderboardId + "\"");
-  } else if (!databaseReady) {
-    Log::Warning("games service: score not reported, the leaderboard database is not available");
   } else {
-    int difficulty = 0;
+    PendingScore entry{leaderboardId, {}};
+    entry.entry.player = playerName;
+    entry.entry.score = score;
     for (const LeaderboardDefinition& board : leaderboards) {
-      if (board.id == leaderboardId) difficulty = board.difficulty;
+      if (board.id == leaderboardId) entry.entry.difficulty = board.difficulty;
     }
-    int64_t now = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
-    try {
-      Statement insert = db.Prepare(
-          "INSERT INTO scores (leaderboard_id, player, score, difficulty, reported_at) VALUES (?1, ?2, ?3, ?4, ?5)");
-      insert.Bind(1, leaderboardId).Bind(2, playerName).Bind(3, score).Bind(4, static_cast<int64_t>(difficulty));
-      insert.Bind(5, now);
-      insert.Run();
-      success = true;
-    } catch (const Error& e) {
-      Log::Error("games service: score could not be stored in " + databasePath + ": " + e.what());
-    }
+    entry.entry.reportedAt = clock ? clock() : static_cast<int64_t>(std::time(nullptr));
+    // Scores that could not be stored before go first, in the order they were reached.
+    pendingScores.push_back(entry);
+    success = StorePendingScores();
   }
   if (done) callbacks.push_back([done, success] { done(success); });
 }
 
+bool LocalGamesServiceSdk::StorePendingScores() {
+  // A database that cannot be written said why when it opened.
+  if (access != StoreAccess::Writable) return false;
+  try {
+    db.InTransaction([&] {
+      Statement insert = db.Prepare(INSERT_SCORE);
+      for (const PendingScore& p : pendingScores) {
+        insert.Bind(1, p.leaderboardId).Bind(2, p.entry.player).Bind(3, p.entry.score);
+        insert.Bind(4, static_cast<int64_t>(p.entry.difficulty)).Bind(5, p.entry.reportedAt);
+        insert.Run();
+      }
+    });
+  } catch (const Error& e) {
+    if (!storeFailureReported) {
+      Log::Warning("games service: scores could not be stored in " + databasePath + " (" + e.what() +
+                   "); they stay on the boards of this run and are stored once it can be written again");
+    }
+    storeFailureReported = true;
+    return false;
+  }
+  if (storeFailureReported) Log::Info("games service: scores are stored again in " + databasePath);
+  storeFailureReported = false;
+  pendingScores.clear();
+  return true;
+}
+
 std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string& leaderboardId, int limit) {
   std::vector<LeaderboardEntry> entries;
-  if (!databaseReady) return entries;
-  try {
-    Statement query = db.Prepare(
-        "SELECT player, score, difficulty, reported_at FROM scores WHERE leaderboard_id = ?1 "
-        "ORDER BY score DESC, reported_at ASC, rowid ASC LIMIT ?2");
-    query.Bind(1, leaderboardId).Bind(2, static_cast<int64_t>(limit));
-    while (query.Step()) {
-      LeaderboardEntry entry;
-      entry.rank = static_cast<int>(entries.size()) + 1;
-      entry.player = query.ColumnText(0);
-      entry.score = query.ColumnInt(1);
-      entry.difficulty = static_cast<int>(query.ColumnInt(2));
-      entry.reportedAt = query.ColumnInt(3);
-      entries.push_back(entry);
+  if (access != StoreAccess::MemoryOnly && hasScoresTable) {
+    try {
+      Statement query = db.Prepare(SELECT_SCORES);
+      query.Bind(1, leaderboardId).Bind(2, static_cast<int64_t>(limit));
+      while (query.Step()) {
+        LeaderboardEntry entry;
+        entry.player = query.ColumnText(0);
+        entry.score = query.ColumnInt(1);
+        entry.difficulty = static_cast<int>(query.ColumnInt(2));
+        entry.reportedAt = query.ColumnInt(3);
+        entries.push_back(entry);
+      }
+    } catch (const Error& e) {
+      Log::Error("games service: leaderboard " + leaderboardId + " could not be read: " + e.what());
     }
-  } catch (const Error& e) {
-    Log::Error("games service: leaderboard " + leaderboardId + " could not be read: " + e.what());
+  }
+  // Scores not stored yet are on the board all the same, after the stored ones they tie with.
+  for (const PendingScore& p : pendingScores) {
+    if (p.leaderboardId == leaderboardId) entries.push_back(p.entry);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) {
+    return a.score != b.score ? a.score > b.score : a.reportedAt < b.reportedAt;
+  });
+  if (entries.size() > static_cast<size_t>(std::max(limit, 0))) entries.resize(static_cast<size_t>(std::max(limit, 0)));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].rank = static_cast<int>(i) + 1;
   }
   return entries;
 }
@@ -221,8 +270,9 @@ std::vector<LeaderboardEntry> LocalGamesServiceSdk::LoadScores(const std::string
 void LocalGamesServiceSdk::DispatchCallbacks() {
   std::deque<std::function<void()>> due;
   due.swap(callbacks);
-  for (auto& callback : due)
+  for (auto& callback : due) {
     callback();
+  }
 }
 
 }  // namespace mr

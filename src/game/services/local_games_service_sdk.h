@@ -2,7 +2,9 @@
 // is kept in a SQLite database (by default "leaderboards.db" beside the settings store) with
 // every reported score, the difficulty it was played at and when it was reported. Its
 // leaderboard screens show on the in-game leaderboard screen (SetScreen): one page per board,
-// the best ten scores with their dates, the player's best highlighted.
+// the best ten scores with their dates, the player's best highlighted. A database that cannot
+// be written (locked, read-only, a full disk) keeps new scores on the boards of the run, stored
+// once it can be.
 #pragma once
 
 #include <deque>
@@ -12,6 +14,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/platform/database.h"
+#include "engine/platform/store_database.h"
 #include "game/services/games_service_sdk.h"
 
 namespace mr {
@@ -62,6 +65,8 @@ class LocalGamesServiceSdk : public GamesServiceSdk {
   bool IsActive() const { return active; }
   const std::string& DatabasePath() const { return databasePath; }
   const std::vector<LeaderboardDefinition>& Leaderboards() const { return leaderboards; }
+  /// Whether new scores reach the disk.
+  StoreAccess Access() const { return access; }
   /// The best scores of a board, highest first (earlier reports first among equals).
   std::vector<LeaderboardEntry> LoadScores(const std::string& leaderboardId, int limit = 10);
 
@@ -81,14 +86,24 @@ class LocalGamesServiceSdk : public GamesServiceSdk {
   ui::LeaderboardPage LoadPage(const LeaderboardDefinition& board);
 
  private:
+  struct PendingScore {
+    std::string leaderboardId;
+    LeaderboardEntry entry;
+  };
   bool OpenDatabase();
+  /// Stores every pending score in one transaction; false (reported once) when it cannot.
+  bool StorePendingScores();
   bool IsKnownLeaderboard(const std::string& id) const;
   void OpenScreen(const std::string& leaderboardId);
 
   std::string databasePath;
   std::vector<LeaderboardDefinition> leaderboards;
   Database db;
-  bool databaseReady = false;
+  StoreAccess access = StoreAccess::MemoryOnly;
+  /// False for a read-only file in which no score was ever stored.
+  bool hasScoresTable = false;
+  bool storeFailureReported = false;
+  std::vector<PendingScore> pendingScores;
   bool initialized = false;
   bool active = false;
   bool signedIn = false;

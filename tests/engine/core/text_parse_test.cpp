@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <optional>
+#include <string>
+
+#include "engine/core/error.h"
 
 namespace mr {
 namespace {
@@ -55,6 +58,23 @@ TEST(TextParse, NumbersAreFiniteDecimalsInAnyLocale) {
     }
   }
   std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(TextParse, ShownValuesAreEscapedAndCut) {
+  EXPECT_EQ(TextParse::Shown("Road:2x2"), "Road:2x2");
+  EXPECT_EQ(TextParse::Shown(std::string("a\tb\r\n\x00\x7f\xc3\xa9", 9)), "a\\tb\\r\\n\\x00\\x7f\\xc3\\xa9");
+  EXPECT_EQ(TextParse::Shown(std::string(100, 'x')), std::string(80, 'x') + "... (100 bytes)");
+  EXPECT_EQ(TextParse::Shown("abcdef", 3), "abc... (6 bytes)");
+}
+
+TEST(TextParse, LinesPastTheLimitAreRefusedWithTheirPlace) {
+  EXPECT_NO_THROW(TextParse::CheckLineLength("t.csv", 0, std::string(TextParse::MAX_LINE_LENGTH, 'a')));
+  try {
+    TextParse::CheckLineLength("t.csv", 4, std::string(TextParse::MAX_LINE_LENGTH + 1, 'a'));
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "t.csv:5: the line is 65537 bytes long, over the limit of 65536 bytes");
+  }
 }
 
 TEST(TextParse, SplitKeepsEveryEmptyField) {

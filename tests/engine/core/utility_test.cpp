@@ -31,6 +31,10 @@ TEST(FormatTest, NumbersAsTheGameShowsThem) {
       {Format::Vector({0, 0, 1.5f}, 8), "(0.00000000, 0.00000000, 1.50000000)"},
       {Format::Vector({1, -2.25f, 3}), "(1.0, -2.3, 3.0)"},
       {Format::Coords(3, -1), "(3, -1)"},
+      {Format::Short(0.1f), "0.1"},
+      {Format::Short(1000), "1000"},
+      {Format::Short(-2.5), "-2.5"},
+      {Format::Short(-0.0001), "0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.actual, c.expected);

@@ -55,6 +55,8 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheFileAndTheLine) {
       {"2 back\n1 back\n", "run.txt:2: the time goes back"},
       {"1 build 3\n", "run.txt:1: \"build\" belongs to a frame"},
       {"1 focus yes\n", "run.txt:1: expected \"focus 0|1\""},
+      // Found by the fuzzer: a screen this size made no whole number of pixels.
+      {"0 screen 1280 1e38\n", "run.txt:1: a screen is at most 16384 pixels a side"},
   };
   for (const Case& c : cases) {
     try {
@@ -99,6 +101,18 @@ TEST(InputScriptTest, RecordedLinesReadBackToTheSameEventsAndExactFrameTimes) {
   EXPECT_EQ(back.Events()[4].value, 0);
   EXPECT_EQ(back.Events()[5].value, 3);
   EXPECT_EQ(back.Events()[6].objectName, "LeftTurnButton");
+}
+
+TEST(InputScriptTest, TimesAHairApartInTheWrongOrderReadBackInOrder) {
+  // Found by the fuzzer: accepted within the tolerance, written with six decimals, and refused
+  // when read again.
+  InputScript script = InputScript::Parse("0.0166674 back\n0.0166665 key Left\n", "run.txt");
+  std::string written;
+  for (const InputScriptEvent& e : script.Events())
+    written += InputScript::Format(e) + "\n";
+  InputScript back = InputScript::Parse(written, "written.txt");
+  ASSERT_EQ(back.Events().size(), 2u);
+  EXPECT_EQ(back.Events()[0].time, back.Events()[1].time);
 }
 
 TEST(InputScriptTest, KeysGoBySdlNamesInAnyCaseAndByTheEnginesOwn) {

@@ -34,7 +34,8 @@ TEST_P(BonusRateTableTest, ReadsAndFillsTheTable) {
     EXPECT_FLOAT_EQ(rates[level], rate) << "level " << level;
   }
   std::vector<std::string> logged;
-  for (const auto& line : log.Lines()) logged.push_back(line.text);
+  for (const auto& line : log.Lines())
+    logged.push_back(line.text);
   EXPECT_EQ(logged, c.warnings);
 }
 
@@ -45,26 +46,27 @@ INSTANTIATE_TEST_SUITE_P(
         BonusCase{"GapFilledFromTheLevelBefore",
                   {"1,a,,0.0", "2,a,,0.1", "4,a,,0.3"},
                   {{1, 0}, {2, 0.1f}, {3, 0.1f}, {4, 0.3f}},
-                  {"Not continuous BONUS RATE 3:"}},
-        BonusCase{
-            "GapAboveTheEntryCountIsLeftOpen",
-            {"1,a,,0.0", "2,a,,0.1", "5,a,,0.4"},
-            {{1, 0}, {2, 0.1f}, {3, 0.1f}, {5, 0.4f}},
-            {"Not continuous BONUS RATE 3:", "b.csv: level 4 has no bonus rate; played with the rate of level 3"}},
+                  {"b.csv: Not continuous BONUS RATE 3:"}},
+        BonusCase{"GapAboveTheEntryCountIsLeftOpen",
+                  {"1,a,,0.0", "2,a,,0.1", "5,a,,0.4"},
+                  {{1, 0}, {2, 0.1f}, {3, 0.1f}, {5, 0.4f}},
+                  {"b.csv: Not continuous BONUS RATE 3:",
+                   "b.csv: level 4 has no bonus rate; played with the rate of level 3"}},
         BonusCase{"RunOfMissingLevelsInheritsInOrder",
                   {"1,a,,0.2", "5,a,,0.6", "6,a,,0.7", "7,a,,0.8"},
                   {{1, 0.2f}, {2, 0.2f}, {3, 0.2f}, {4, 0.2f}, {5, 0.6f}, {6, 0.7f}, {7, 0.8f}},
-                  {"Not continuous BONUS RATE 2:", "Not continuous BONUS RATE 3:", "Not continuous BONUS RATE 4:"}},
+                  {"b.csv: Not continuous BONUS RATE 2:", "b.csv: Not continuous BONUS RATE 3:",
+                   "b.csv: Not continuous BONUS RATE 4:"}},
         BonusCase{"LevelZeroFillsLevelOne",
                   {"0,a,,0.05", "2,a,,0.1", "3,a,,0.2"},
                   {{0, 0.05f}, {1, 0.05f}, {2, 0.1f}, {3, 0.2f}},
-                  {"Not continuous BONUS RATE 1:"}},
-        BonusCase{"BlanksAroundFieldsAndLinesWithoutARateAreSkipped",
-                  {" 1 , x , y ,\t0.25 ", "two,a,,0.5", "2,a,,fast", "3,a,", "", "2,a,,0.5", "3,a,,0.75,extra"},
-                  {{1, 0.25f}, {2, 0.5f}, {3, 0.75f}},
-                  {"b.csv line 3: line skipped, level number \"two\" is not a whole number",
-                   "b.csv line 4: line skipped, rate \"fast\" is not a number",
-                   "b.csv line 5: line skipped, it has 3 of 4 fields"}}),
+                  {"b.csv: Not continuous BONUS RATE 1:"}},
+        BonusCase{
+            "BlanksAroundFieldsAndLinesWithoutARateAreSkipped",
+            {" 1 , x , y ,\t0.25 ", "two,a,,0.5", "2,a,,fast", "3,a,", "", "2,a,,0.5", "3,a,,0.75,extra"},
+            {{1, 0.25f}, {2, 0.5f}, {3, 0.75f}},
+            {"b.csv:3: line skipped, level number \"two\" is not a whole number",
+             "b.csv:4: line skipped, rate \"fast\" is not a number", "b.csv:5: line skipped, it has 3 of 4 fields"}}),
     [](const ::testing::TestParamInfo<BonusCase>& info) { return info.param.name; });
 
 struct BonusErrorCase {
@@ -99,10 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BonusErrorCase{"HeaderOnly", "Level,Stage,BonusPercent,Rate\n", "@ invalid file format."},
                       BonusErrorCase{"TwoLines", "Level,Stage,BonusPercent,Rate\n1,a,,0\n", "@ invalid file format."},
                       BonusErrorCase{"LevelGivenTwice", "h\n1,a,,0\n2,a,,0.1\n2,a,,0.2\n",
-                                     "@ line 4: level 2 has a bonus rate already."},
+                                     "@:4: level 2 has a bonus rate already."},
                       BonusErrorCase{"NoLevelOneAndNoLevelZero", "h\n2,a,,0.1\n3,a,,0.2\n4,a,,0.3\n",
                                      "@: level 1 has no bonus rate and there is no level 0 to take it from."},
-                      BonusErrorCase{"NothingReadable", "h\nx\ny\n", "@ has no bonus rates."}),
+                      BonusErrorCase{"NothingReadable", "h\nx\ny\n", "@ has no bonus rates."},
+                      BonusErrorCase{"OnlyLevelsBelowZero", "h\n-2,a,,0.1\n-1,a,,0.2\n", "@ has no bonus rates."},
+                      BonusErrorCase{"RateFarTooLarge", "h\n1,a,,0\n2,a,,1e30\n",
+                                     "@:3: rate 1e30 lies outside the limits of -1 to 10"},
+                      BonusErrorCase{"RateBelowMinusOne", "h\n1,a,,-1.5\n2,a,,0\n",
+                                     "@:2: rate -1.5 lies outside the limits of -1 to 10"}),
     [](const ::testing::TestParamInfo<BonusErrorCase>& info) { return info.param.name; });
 
 TEST(BonusRateTest, LookupFailsWithoutAnEntryWhilePlayedRateCarriesTheDeepestOn) {
@@ -117,7 +124,8 @@ TEST(BonusRateTest, LookupFailsWithoutAnEntryWhilePlayedRateCarriesTheDeepestOn)
     EXPECT_STREQ(e.what(), "no bonus rate for level 3.");
   }
   const std::pair<int, float> played[] = {{1, 0}, {2, 0.5f}, {3, 0.5f}, {4, 0.5f}, {5, 2}, {6, 2}, {1000000, 2}};
-  for (auto [level, rate] : played) EXPECT_FLOAT_EQ(rates.GetPlayedBonusRate(level), rate) << level;
+  for (auto [level, rate] : played)
+    EXPECT_FLOAT_EQ(rates.GetPlayedBonusRate(level), rate) << level;
   EXPECT_THROW(rates.GetPlayedBonusRate(0), Error);
   EXPECT_EQ(rates.LastLevel(), 5);
 }

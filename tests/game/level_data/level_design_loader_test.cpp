@@ -65,14 +65,48 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, LevelRowTest,
     ::testing::Values(
         RowCase{"TwelveFields", "1,10,2,0,0.5,B,,,-0.5,F,,", {B(0.5f), F(-0.5f)}, 10, 2, 0, ""},
-        RowCase{"LowerCaseLetter", "x,5,1,0,0.5,b,0.25,B,,,,", {B(0.25f)}, 5, 1, 0, "Invalid police car config :0.5:b"},
-        RowCase{"TwoLetters", "x,5,0,0,0.5,BF,,,0.75,F,,", {F(0.75f)}, 5, 0, 0, "Invalid police car config :0.5:BF"},
-        RowCase{"UnknownLetter", "x,5,0,0,0.5,X,-1,B,,,,", {B(-1)}, 5, 0, 0, "Invalid police car config :0.5:X"},
-        RowCase{"NumberWithoutLetter", "x,5,0,0,0.5,,0.1,B,,,,", {B(0.1f)}, 5, 0, 0, "Invalid police car config :0.5:"},
-        RowCase{
-            "LetterWithBadNumber", "x,5,0,0,fast,B,0.1,F,,,,", {F(0.1f)}, 5, 0, 0, "Invalid police car config :fast:B"},
-        RowCase{
-            "NotANumberIsNoSpeed", "x,5,0,0,nan,B,0.1,F,,,,", {F(0.1f)}, 5, 0, 0, "Invalid police car config :nan:B"},
+        RowCase{"LowerCaseLetter",
+                "x,5,1,0,0.5,b,0.25,B,,,,",
+                {B(0.25f)},
+                5,
+                1,
+                0,
+                "t.csv:3: car 1: Invalid police car config :0.5:b"},
+        RowCase{"TwoLetters",
+                "x,5,0,0,0.5,BF,,,0.75,F,,",
+                {F(0.75f)},
+                5,
+                0,
+                0,
+                "t.csv:3: car 1: Invalid police car config :0.5:BF"},
+        RowCase{"UnknownLetter",
+                "x,5,0,0,0.5,X,-1,B,,,,",
+                {B(-1)},
+                5,
+                0,
+                0,
+                "t.csv:3: car 1: Invalid police car config :0.5:X"},
+        RowCase{"NumberWithoutLetter",
+                "x,5,0,0,0.5,,0.1,B,,,,",
+                {B(0.1f)},
+                5,
+                0,
+                0,
+                "t.csv:3: car 1: Invalid police car config :0.5:"},
+        RowCase{"LetterWithBadNumber",
+                "x,5,0,0,fast,B,0.1,F,,,,",
+                {F(0.1f)},
+                5,
+                0,
+                0,
+                "t.csv:3: car 1: Invalid police car config :fast:B"},
+        RowCase{"NotANumberIsNoSpeed",
+                "x,5,0,0,nan,B,0.1,F,,,,",
+                {F(0.1f)},
+                5,
+                0,
+                0,
+                "t.csv:3: car 1: Invalid police car config :nan:B"},
         RowCase{"BlankSpeedMeansNoCarEvenWithALetter", "x,1,0,0,0.5,B,  ,F,,,,", {B(0.5f)}, 1, 0, 0, ""},
         RowCase{"GapsStillGiveConsecutiveCars", "x,3,0,0,,,,,-0.25,F,1e-1,B", {F(-0.25f), B(0.1f)}, 3, 0, 0, ""},
         RowCase{"FourCars", "x,8,3,1,0.1,B,0.2,F,0.3,B,-.4,F", {B(0.1f), F(0.2f), B(0.3f), F(-0.4f)}, 8, 3, 1, ""},
@@ -88,7 +122,7 @@ TEST(LevelDesignLoaderTest, RowWithOnlyBlankSpeedsStopsTheLoad) {
     LevelDesignLoader::ParseLevelDesigns("t.csv", Table({"ok,1,0,0,0.5,B,,,,,,", "x,10,0,0, ,B,  ,F,\t,,   ,"}));
     FAIL() << "expected an error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "NO police car config parsed.");
+    EXPECT_STREQ(e.what(), "t.csv:4: NO police car config parsed.");
   }
 }
 
@@ -109,8 +143,8 @@ TEST(LevelDesignLoaderTest, ShortRowsAndBlankLinesAreSkippedAndHeadersNeverRead)
   EXPECT_EQ(designs[1].coins, 2);
   // Rows with text but too few fields are reported; blank lines only in the debug log.
   EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
-  EXPECT_TRUE(log.Contains("t.csv line 5: row skipped, it has 1 of 12 fields"));
-  EXPECT_TRUE(log.Contains("t.csv line 8: row skipped, it has 4 of 12 fields"));
+  EXPECT_TRUE(log.Contains("t.csv:5: row skipped, it has 1 of 12 fields"));
+  EXPECT_TRUE(log.Contains("t.csv:8: row skipped, it has 4 of 12 fields"));
 }
 
 TEST(LevelDesignLoaderTest, ReadsTheWebRequestSplitOfACrLfFile) {
@@ -160,6 +194,61 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"NoLevelRow", "h\nh\nonly a note\n\n", "@ has no level rows.", 0},
                       FileCase{"CrLfFile", "h\r\nh\r\nl,1,0,0,0.5,B,,,,,,\r\nm,1,0,0,0.5,F,,,,,,\r\n", "", 2}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+TEST(LevelDesignLoaderTest, DoubtfulCountsAreKeptAsTheRulesReadThemWithAWarning) {
+  LogCapture log(LogLevel::Warning);
+  std::vector<LevelDesign> designs = LevelDesignLoader::ParseLevelDesigns(
+      "t.csv", Table({"a,lots,-2,1e3,0.5,B,,,,,,", "b,99999999999,0,0,0.5,B,,,,,,", "c,, 3 ,,0.5,B,,,,,,"}));
+  ASSERT_EQ(designs.size(), 3u);
+  EXPECT_EQ(designs[0].coins, 0);
+  EXPECT_EQ(designs[0].golds, -2);
+  EXPECT_EQ(designs[0].safes, 0);
+  EXPECT_EQ(designs[1].coins, 0);
+  EXPECT_EQ(designs[2].golds, 3);
+  std::vector<std::string> logged;
+  for (const auto& line : log.Lines())
+    logged.push_back(line.text);
+  EXPECT_EQ(logged, (std::vector<std::string>{"t.csv:3: coins \"lots\" is not a whole number; read as 0",
+                                              "t.csv:3: gold bars -2 is below 0",
+                                              "t.csv:3: safes \"1e3\" is not a whole number; read as 0",
+                                              "t.csv:4: coins \"99999999999\" is not a whole number; read as 0"}))
+      << "blank counts are 0 without a word";
+}
+
+TEST(LevelDesignLoaderTest, WhatARowMayAskForIsLimited) {
+  struct Case {
+    std::string row, error;
+  } cases[] = {
+      {"x,1,0,0,-1e38,B,,,,,,", "t.csv:3: car 1: speed offset -1e38 lies outside the limits of -2.5 to 10"},
+      {"x,1,0,0,0.5,B,,,10.5,F,,", "t.csv:3: car 3: speed offset 10.5 lies outside the limits of -2.5 to 10"},
+      {"x,1,0,0,0.5,B,-2.51,F,,,,", "t.csv:3: car 2: speed offset -2.51 lies outside the limits of -2.5 to 10"},
+      {"x,501,0,0,0.5,B,,,,,,", "t.csv:3: coins 501 is over the limit of 500"},
+      {"x,1,2147483647,0,0.5,B,,,,,,", "t.csv:3: gold bars 2147483647 is over the limit of 50"},
+      {"x,1,0,51,0.5,B,,,,,,", "t.csv:3: safes 51 is over the limit of 50"},
+      {"x," + std::string(70000, '1') + ",0,0,0.5,B,,,,,,",
+       "t.csv:3: the line is 70018 bytes long, over the limit of 65536 bytes"},
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    try {
+      LevelDesignLoader::ParseLevelDesigns("t.csv", Table({c.row}));
+      ADD_FAILURE() << "loaded: " << c.error;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), c.error);
+    }
+  }
+  // The limits themselves are allowed.
+  EXPECT_EQ(LevelDesignLoader::ParseLevelDesigns("t.csv", Table({"x,500,50,50,-2.5,B,10,F,,,,"})).size(), 1u);
+  std::vector<std::string> rows(1001, "x,1,0,0,0.5,B,,,,,,");
+  try {
+    LevelDesignLoader::ParseLevelDesigns("t.csv", Table(rows));
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "t.csv:1003: the table has more than 1000 rows, over the limit");
+  }
+  rows.pop_back();
+  EXPECT_EQ(LevelDesignLoader::ParseLevelDesigns("t.csv", Table(rows)).size(), 1000u);
+}
 
 TEST(LevelDesignLoaderTest, ReadsANameInTheDataFolderButNoNameThatLeavesIt) {
   test::DataRoot root(MIRAGE_TEST_FIXTURES "/level_data");

@@ -30,9 +30,12 @@ std::vector<std::string> GoodLines() {
   };
 }
 
+// The game's own message of the error, without the place it was found.
 std::string LoadError(const std::vector<std::string>& lines) {
   try {
     LevelMapLoader::ParseLevelMap("maps/test.csv", lines);
+  } catch (const LevelMapFileError& e) {
+    return e.message();
   } catch (const Error& e) {
     return e.what();
   }
@@ -108,6 +111,16 @@ struct BrokenLine {
   std::string message;
 };
 
+// Each case: the good file with one line replaced gives that error, as error() reads it.
+template <size_t N>
+void ExpectErrors(const BrokenLine (&cases)[N], std::string (*error)(const std::vector<std::string>&)) {
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = GoodLines();
+    lines[c.line] = c.text;
+    EXPECT_EQ(c.message, error(lines)) << "line " << c.line << ": " << c.text;
+  }
+}
+
 TEST(LevelMapLoaderTest, MalformedFieldsStopTheLoadWithTheirMessages) {
   const BrokenLine cases[] = {
       {1, "3", "can't get map size : 3"},
@@ -133,11 +146,7 @@ TEST(LevelMapLoaderTest, MalformedFieldsStopTheLoadWithTheirMessages) {
       {9, "TP:Left:Up,,", "invalid turning point data:Up"},
       {9, "TP:,,", "invalid turning point data:"},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> lines = GoodLines();
-    lines[c.line] = c.text;
-    EXPECT_EQ(c.message, LoadError(lines)) << "line " << c.line << ": " << c.text;
-  }
+  ExpectErrors(cases, LoadError);
 }
 
 TEST(LevelMapLoaderTest, AFileTooShortForItsHeightIsRefused) {
@@ -145,7 +154,7 @@ TEST(LevelMapLoaderTest, AFileTooShortForItsHeightIsRefused) {
   std::vector<std::string> lines = GoodLines();
   lines.resize(10);  // the last turning point row is missing
   EXPECT_EQ("maps/test.csv invalid file format: a map of 2 rows needs 11 lines, the file has 10.", LoadError(lines));
-  EXPECT_NE("(no error)", LoadError({"a", "3,1000000", "2", "", ""}));
+  EXPECT_NE("(no error)", LoadError({"a", "3,100", "2", "", ""}));
   // The start points and decorations come before the rows: their errors are reported first.
   lines[3] = "StartPoint:1x1:Up";
   EXPECT_EQ("invalid turning point data:Up", LoadError(lines));
@@ -161,10 +170,80 @@ TEST(LevelMapLoaderTest, ErrorsTellWhereTheyWereFound) {
     LevelMapLoader::ParseLevelMap("maps/test.csv", lines);
     FAIL() << "no error";
   } catch (const LevelMapFileError& e) {
-    EXPECT_STREQ("invalid wall collision size:Up", e.what());
+    EXPECT_EQ("invalid wall collision size:Up", e.message());
+    EXPECT_STREQ("maps/test.csv:8: cell (2, 1), wall side 1 \"Up\": invalid wall collision size:Up", e.what());
     EXPECT_EQ(7, e.line);
     EXPECT_EQ(2, e.field);
   }
+}
+
+// The full message, with the file, the line and what was being read there.
+std::string LocatedError(const std::vector<std::string>& lines) {
+  try {
+    LevelMapLoader::ParseLevelMap("maps/test.csv", lines);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(LevelMapLoaderTest, ErrorsNameTheFileTheLineAndTheField) {
+  const BrokenLine cases[] = {
+      {3, "StartPoint:1x0:Back,StartPoint:1x1:Sideways",
+       "maps/test.csv:4: start point 2: invalid turning point data:Sideways"},
+      {4, ",MapDeco:N:1x2x3:1xhx1", "maps/test.csv:5: decoration 2: cannot parse vector3 string invalid y:h"},
+      {6, "Road:2x2,Rood,", "maps/test.csv:7: cell (1, 0): invalid BlockInfo string :Rood"},
+      {7, ",Wall:2x2:Left:Up,", "maps/test.csv:8: cell (1, 1), wall side 2 \"Up\": invalid wall collision size:Left"},
+      {10, "TP:Right,TP:Up,", "maps/test.csv:11: turning point (1, 1): invalid turning point data:Up"},
+      {7, "Road:2x2", "maps/test.csv:8: invalid split data length : 1 : Road:2x2"},
+  };
+  ExpectErrors(cases, LocatedError);
+}
+
+TEST(LevelMapLoaderTest, WhatAMapMayAskForIsLimited) {
+  const BrokenLine cases[] = {
+      {1, "101,100", "maps/test.csv:2: the map is 101 x 100 cells, over the limit of 10000 cells and 200 a side"},
+      {1, "3,201", "maps/test.csv:2: the map is 3 x 201 cells, over the limit of 10000 cells and 200 a side"},
+      {1, "2147483647,2147483647",
+       "maps/test.csv:2: the map is 2147483647 x 2147483647 cells, over the limit of 10000 cells and 200 a side"},
+      {2, "0.001", "maps/test.csv:3: the cell unit 0.001 lies outside the limits of 0.1 to 1000"},
+      {2, "1e30", "maps/test.csv:3: the cell unit 1e30 lies outside the limits of 0.1 to 1000"},
+      {3, "StartPoint:1x0:Back,StartPoint:9999x9999:Forward",
+       "maps/test.csv:4: start point 2: (9999, 9999) lies outside the map of 3 x 2 cells"},
+      {3, "StartPoint:-1x0:Back", "maps/test.csv:4: start point 1: (-1, 0) lies outside the map of 3 x 2 cells"},
+      {4, "MapDeco:Rock:1e30x0x0:1x1x1",
+       "maps/test.csv:5: decoration 1: position 1e30x0x0 lies more than 100000 units from the map's centre, over the "
+       "limit"},
+      {4, "MapDeco:Rock:0x0x0:1x-3e38x1",
+       "maps/test.csv:5: decoration 1: scale 1x-3e38x1 is larger than 1000, over the limit"},
+  };
+  ExpectErrors(cases, LocatedError);
+  // Counts of start points and decorations.
+  std::vector<std::string> lines = GoodLines();
+  lines[3].clear();
+  for (int i = 0; i < 65; ++i)
+    lines[3] += "StartPoint:1x0:Back,";
+  EXPECT_EQ("maps/test.csv:4: start point 65: more than 64 start points, over the limit", LocatedError(lines));
+  lines = GoodLines();
+  lines[4].clear();
+  for (int i = 0; i < 1001; ++i)
+    lines[4] += "MapDeco:Rock:0x0x0:1x1x1,";
+  EXPECT_EQ("maps/test.csv:5: decoration 1001: more than 1000 decorations, over the limit", LocatedError(lines));
+  // A line past the length limit is refused before it is split.
+  lines = GoodLines();
+  lines[7] = "," + std::string(70000, 'x');
+  EXPECT_EQ("maps/test.csv:8: the line is 70001 bytes long, over the limit of 65536 bytes", LocatedError(lines));
+}
+
+TEST(LevelMapLoaderTest, MessagesShowLongAndBinaryValuesCutAndEscaped) {
+  std::vector<std::string> lines = GoodLines();
+  lines[6] = std::string("Ro\x01\xff\tad,,");
+  EXPECT_EQ("maps/test.csv:7: cell (0, 0): invalid BlockInfo string :Ro\\x01\\xff\\tad", LocatedError(lines));
+  lines[6] = "Block:" + std::string(60000, '7') + "x2,,";
+  std::string message = LocatedError(lines);
+  EXPECT_LT(message.size(), 200u) << message;
+  EXPECT_NE(std::string::npos, message.find("invalid x:7777777777")) << message;
+  EXPECT_NE(std::string::npos, message.find("... (60000 bytes)")) << message;
 }
 
 class LevelMapLoaderFileTest : public ::testing::Test {

@@ -23,7 +23,8 @@ ToolResult RunCheck(const std::string& arguments) {
   if (!pipe) return result;
   std::array<char, 4096> buffer;
   size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.output.append(buffer.data(), n);
   int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
@@ -33,7 +34,8 @@ std::string Fixture(const std::string& name) { return std::string(MIRAGE_TEST_FI
 
 TEST(MirageCheckTest, EveryShippedMapPasses) {
   std::string files;
-  for (const std::string& name : test::ShippedMapFiles()) files += " " + std::string(MIRAGE_DATA_DIR) + "/" + name;
+  for (const std::string& name : test::ShippedMapFiles())
+    files += " " + std::string(MIRAGE_DATA_DIR) + "/" + name;
   ToolResult r = RunCheck("map" + files);
   EXPECT_EQ(0, r.status) << r.output;
   for (const std::string& name : test::ShippedMapFiles()) {
@@ -58,8 +60,7 @@ TEST(MirageCheckTest, BrokenMapsAreReportedWithTheirCellOrLine) {
         "skipped_fields.csv: ok: "}},
       {"bad_turning_point.csv",
        1,
-       {"bad_turning_point.csv:20: error: invalid turning point data:Tp:Back:Left:Right\n",
-        "bad_turning_point.csv:20: note: in field 6 of the line"}},
+       {"bad_turning_point.csv:20: error: turning point (5, 1): invalid turning point data:Tp:Back:Left:Right\n"}},
       {"short_row.csv", 1, {"short_row.csv:11: error: invalid split data length : 9 : Wall:2x2:Right,Road:2x2,"}},
       {"unwalled.csv", 1, {"unwalled.csv: cell (3, 0): the border is not walled here"}},
       {"missing_turning_point.csv",

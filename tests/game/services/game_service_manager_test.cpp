@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/log.h"
+#include "engine/platform/database.h"
+#include "engine/platform/store_database.h"
 #include "game/core/game_manager.h"
 #include "game/services/local_games_service_sdk.h"
 #include "game/services/service_settings.h"
 #include "game/test_support.h"
+#include "support/child_process.h"
 
 namespace mr {
 namespace {
@@ -24,7 +28,8 @@ class LeaderboardTest : public ::testing::Test {
   LeaderboardTest(bool failSignIn = false)
       : game(dir.path, Options(), [failSignIn, this](PersistentManagers& m) {
           std::vector<LeaderboardDefinition> defs;
-          for (int d = 0; d < 4; ++d) defs.push_back({Boards()->leaderboardIds[static_cast<size_t>(d)], "b", d});
+          for (int d = 0; d < 4; ++d)
+            defs.push_back({Boards()->leaderboardIds[static_cast<size_t>(d)], "b", d});
           auto sdk = std::make_shared<LocalGamesServiceSdk>(dir.File("leaderboards.db"), defs);
           sdk->failSignIn = failSignIn;
           sdk->clock = [this] { return ++now; };
@@ -113,7 +118,8 @@ TEST_F(LeaderboardTest, LeaderboardIdsComeFromTheSettings) {
                                                {3, "board.extreme.004"},
                                                {4, ""},
                                                {-1, ""}};
-  for (auto [d, id] : cases) EXPECT_EQ(Service().GetLeaderBoardId(static_cast<GameDifficulty>(d)), id) << d;
+  for (auto [d, id] : cases)
+    EXPECT_EQ(Service().GetLeaderBoardId(static_cast<GameDifficulty>(d)), id) << d;
 }
 
 class FailingSignInTest : public LeaderboardTest {
@@ -168,6 +174,74 @@ TEST(LocalLeaderboardDatabaseTest, DamagedDatabaseIsKeptAsideAndTheBoardsStartAf
     }
   }
   EXPECT_TRUE(kept);
+}
+
+TEST(LocalLeaderboardDatabaseTest, BoardsOfAnotherShapeAreDamage) {
+  const char* shapes[] = {
+      "CREATE VIEW scores AS SELECT 'b1' AS leaderboard_id, 'P' AS player, 1 AS score, 0 AS difficulty, 0 AS "
+      "reported_at",
+      "CREATE TABLE leaderboards (id TEXT, title TEXT, difficulty INTEGER)",
+      "CREATE TABLE scores (leaderboard_id TEXT, points INTEGER)",
+      // Found by the fuzzer: a table whose name differs only in case is the same table.
+      "CREATE TABLE scOres (leaderboard_id TEXT, player TEXT, score INTEGER, difficultSQINTEGER, reported_at INTEGER)",
+  };
+  for (const char* shape : shapes) {
+    test::TempDir dir;
+    std::string path = dir.File("leaderboards.db");
+    {
+      Database db;
+      ASSERT_TRUE(db.Open(path, nullptr));
+      db.Exec(shape);
+    }
+    LogCapture log;
+    LocalGamesServiceSdk sdk(path, {{"b1", "Easy", 0}});
+    sdk.Initialize(GamesClientConfiguration::Default());
+    EXPECT_EQ(sdk.Access(), StoreAccess::Writable) << shape;
+    EXPECT_TRUE(log.Contains("the damaged leaderboard database was kept as ")) << shape;
+    sdk.SignIn(nullptr);
+    bool stored = false;
+    sdk.ReportScore(42, "b1", [&](bool ok) { stored = ok; });
+    sdk.DispatchCallbacks();
+    EXPECT_TRUE(stored) << shape;
+  }
+}
+
+TEST(LocalLeaderboardDatabaseTest, AReadOnlyFolderKeepsItsScoresAndNewOnesStayOnTheBoardsOfTheRun) {
+  test::TempDir dir;
+  std::string path = dir.File("leaderboards.db");
+  const std::vector<LeaderboardDefinition> boards = {{"b1", "Easy", 0}};
+  {
+    LocalGamesServiceSdk sdk(path, boards);
+    sdk.Initialize(GamesClientConfiguration::Default());
+    sdk.SignIn(nullptr);
+    sdk.ReportScore(300, "b1", nullptr);
+  }
+  auto readOnly = std::make_unique<test::ReadOnlyFolder>(dir.path, path);
+  int result = test::RunInChild(
+      [&] {
+        LogCapture log(LogLevel::Warning);
+        LocalGamesServiceSdk sdk(path, boards);
+        sdk.Initialize(GamesClientConfiguration::Default());
+        if (sdk.Access() != StoreAccess::ReadOnly) return 1;
+        sdk.SignIn(nullptr);
+        bool stored = true;
+        sdk.ReportScore(500, "b1", [&](bool ok) { stored = ok; });
+        sdk.ReportScore(100, "b1", nullptr);
+        sdk.DispatchCallbacks();
+        if (stored) return 2;
+        std::vector<LeaderboardEntry> board = sdk.LoadScores("b1");
+        if (board.size() != 3 || board[0].score != 500 || board[1].score != 300 || board[2].rank != 3) return 3;
+        if (log.Lines().size() != 1) return 4;
+        return 0;
+      },
+      true);
+  readOnly.reset();
+  EXPECT_EQ(result, 0) << "1 not read-only, 2 stored, 3 board wrong, 4 not reported once";
+  LocalGamesServiceSdk again(path, boards);
+  again.Initialize(GamesClientConfiguration::Default());
+  std::vector<LeaderboardEntry> board = again.LoadScores("b1");
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0].score, 300);
 }
 
 TEST(LocalLeaderboardDatabaseTest, UnknownBoardIsRefused) {

@@ -134,6 +134,16 @@ TEST_F(LocalizationTest, ABrokenTableFallsBackToEnglishWithAnErrorNamingTheFile)
   }
 }
 
+TEST(LocalizationDataTest, JsonTheLibraryCannotHoldIsTheGamesOwnError) {
+  // Found by the fuzzer: a number past a double escaped the parser as the library's own error.
+  try {
+    LocalizationData::Parse(R"({"items": [{"key": "a", "value": "x", "size": 1e999}]})");
+    FAIL() << "parsed";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "the JSON cannot be read: number overflow parsing '1e999'");
+  }
+}
+
 TEST_F(LocalizationTest, WithNoUsableTableTheManagerIsStillReadyAndShowsTheMissingTextString) {
   LogCapture log(LogLevel::Error);
   LocalizationManager* m = Manager("ko");
