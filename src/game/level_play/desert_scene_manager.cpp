@@ -200,18 +200,7 @@ void DesertSceneManager::PrepareScreens() {
 }
 
 void DesertSceneManager::PlaceCameraPositions(const Vec3& startDirection) {
-  CameraPositionSwitcher& rig = *camPosSwitcher;
-  if (PlayerCarController* car = playerCar.Get()) {
-    rig.AddCameraPositions(car->GetGameObject()->GetComponentsInChildren<CameraPosition>());
-    for (const Ref<CameraPosition>& marker : {forwardPlayerCamPos, backwardPlayerCamPos}) {
-      if (CameraPosition* m = marker.Get()) m->offsetTarget = car->GetGameObject();
-    }
-  }
-  bool backFirst = GridDirection::IndexOf(startDirection) == GridDirection::IndexOf(Vec3::Back());
-  CameraPosition* first = (backFirst ? backwardPlayerCamPos : forwardPlayerCamPos).Get();
-  CameraPosition* second = (backFirst ? forwardPlayerCamPos : backwardPlayerCamPos).Get();
-  if (first) rig.AddCameraPosition(first);
-  if (second) rig.AddCameraPosition(second);
+  PlacePlayerCameraPositions(*camPosSwitcher, forwardPlayerCamPos.Get(), backwardPlayerCamPos.Get(), startDirection);
 }
 
 void DesertSceneManager::LayoutLevelItems() {

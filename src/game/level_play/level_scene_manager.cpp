@@ -12,7 +12,10 @@
 #include "game/chase/police_car_controller.h"
 #include "game/level/item.h"
 #include "game/level_data/level_config.h"
+#include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
 #include "game/level_play/police_car_spawner.h"
+#include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"
@@ -114,6 +117,21 @@ LevelMapCell* LevelSceneManager::FindFarFreeCell(const std::string& what) const 
                   std::to_string(map->roadCellList.size()) + " road cells, every one taken).");
     }
   }
+}
+
+void LevelSceneManager::PlacePlayerCameraPositions(CameraPositionSwitcher& rig, CameraPosition* forward,
+                                                   CameraPosition* backward, const Vec3& startDirection) {
+  if (PlayerCarController* car = playerCar.Get()) {
+    rig.AddCameraPositions(car->GetGameObject()->GetComponentsInChildren<CameraPosition>());
+    for (CameraPosition* marker : {forward, backward}) {
+      if (marker) marker->offsetTarget = car->GetGameObject();
+    }
+  }
+  bool backFirst = GridDirection::IndexOf(startDirection) == GridDirection::IndexOf(Vec3::Back());
+  CameraPosition* first = backFirst ? backward : forward;
+  CameraPosition* second = backFirst ? forward : backward;
+  if (first) rig.AddCameraPosition(first);
+  if (second) rig.AddCameraPosition(second);
 }
 
 Item* LevelSceneManager::PlaceItem(LevelMapGenerator& generator, const std::string& templateName, ItemType type,

@@ -19,6 +19,8 @@
 
 namespace mr {
 
+class CameraPosition;
+class CameraPositionSwitcher;
 class CarController;
 class Item;
 class LevelMapCell;
@@ -115,6 +117,10 @@ class LevelSceneManager : public LevelSceneContract {
                                                 const std::shared_ptr<ui::CameraSetting>& uiCameraSetting);
 
  protected:
+  /// The opening tour's markers: the player car's own ones, then the chase views that follow
+  /// it, the one looking the way it starts first (the tour ends at whichever comes first).
+  void PlacePlayerCameraPositions(CameraPositionSwitcher& rig, CameraPosition* forward, CameraPosition* backward,
+                                  const Vec3& startDirection);
   /// A copy of the named template under itemHolder on cell, marked as an item of type.
   Item* PlaceItem(LevelMapGenerator& generator, const std::string& templateName, ItemType type,
                   const LevelMapCell& cell);

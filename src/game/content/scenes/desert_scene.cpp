@@ -8,11 +8,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/scenes/chase_camera.h"
 #include "game/content/scenes/game_ui_wiring.h"
 #include "game/content/scenes/scene_fade.h"
 #include "game/content/scenes/screen_ui.h"
@@ -56,58 +56,6 @@ const std::vector<std::string> DESERT_MAPS = {"DesertMap_01.csv", "DesertMap_02.
 /// Every start point of the shipped maps has more straight road ahead than the fastest car covers
 /// in this time, so no car reaches a wall before the level starts.
 constexpr float LEVEL_START_SECONDS = 1.2f;
-
-/// How the chase camera frames the car for the way the screen is held. Wide, the car sits below
-/// the middle with the road ahead above it; upright, where the mini map takes the bottom of the
-/// screen, the camera opens wider and rides further back, so the car sits above the middle
-/// with the roads across the screen and a stretch of the road ahead in view.
-struct ChaseFraming {
-  float fieldOfView;
-  Vec3 offset;
-  float pitch;
-};
-constexpr ChaseFraming WIDE_FRAMING{55.0f, {0, 8.6f, -5.8f}, 47.0f};
-constexpr ChaseFraming UPRIGHT_FRAMING{70.0f, {0, 9.2f, -9.0f}, 53.0f};
-
-class ChaseCameraFraming : public Behaviour {
- public:
-  Ref<CameraPosition> forward;
-  Ref<CameraPosition> backward;
-  void Start() override { Apply(true); }
-  void LateUpdate() override { Apply(false); }
-
- private:
-  void Apply(bool always) {
-    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
-    if (!always && upright == wasUpright) return;
-    wasUpright = upright;
-    const ChaseFraming& f = upright ? UPRIGHT_FRAMING : WIDE_FRAMING;
-    if (Camera* camera = GetGameObject()->GetComponent<Camera>()) camera->SetFieldOfView(f.fieldOfView);
-    Frame(forward.Get(), f, false);
-    Frame(backward.Get(), f, true);
-  }
-  static void Frame(CameraPosition* marker, const ChaseFraming& f, bool lookingBack) {
-    if (!marker) return;
-    marker->offset = lookingBack ? Vec3(f.offset.x, f.offset.y, -f.offset.z) : f.offset;
-    marker->initialRotation = {f.pitch, lookingBack ? 180.0f : 0.0f, 0};
-    marker->initialQuaternion = Quat::Euler(marker->initialRotation.x, marker->initialRotation.y, 0);
-  }
-  bool wasUpright = false;
-};
-
-/// A marker that rides with the player car, above and behind it, looking up the map (or down
-/// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape.
-CameraPosition* ChaseView(const std::string& name) {
-  GameObject* object = GameObject::Create(name);
-  auto* marker = object->AddComponent<CameraPosition>();
-  marker->offsetMode = true;
-  marker->keepTrackPosition = true;
-  marker->keepTrackRotation = false;
-  marker->nearClipPlane = 0.5f;
-  // The opening tour ends at whichever of the two comes first.
-  marker->stopAutomaticMode = true;
-  return marker;
-}
 
 void BuildDesertScene(Scene& scene) {
   PersistentManagers made;

@@ -9,6 +9,7 @@
 #include "game/content/scenes/path_find_scene.h"
 #include "game/content/scenes/startup_scene.h"
 #include "game/content/scenes/turn_test_scene.h"
+#include "game/content/scenes/tutorial_scene.h"
 #include "game/content/scenes/ui_gallery_scene.h"
 
 namespace mr {
@@ -18,6 +19,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterLoadingScene(engine);
   RegisterMainScene(engine);
   RegisterDesertScene(engine);
+  RegisterTutorialScene(engine);
   RegisterMapPreviewScene(engine);
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);

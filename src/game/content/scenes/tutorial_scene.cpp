@@ -1,0 +1,248 @@
+#include "game/content/scenes/tutorial_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/sound_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/launch_options.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/text_label.h"
+#include "game/content/art/desert_environment.h"
+#include "game/content/art/tutorial_signs.h"
+#include "game/content/scenes/chase_camera.h"
+#include "game/content/scenes/game_ui_wiring.h"
+#include "game/content/scenes/localized_label.h"
+#include "game/content/scenes/scene_fade.h"
+#include "game/content/scenes/screen_ui.h"
+#include "game/content/scenes/startup_scene.h"
+#include "game/content/templates/car_templates.h"
+#include "game/content/templates/level_hud.h"
+#include "game/content/templates/map_templates.h"
+#include "game/content/templates/police_car_template.h"
+#include "game/content/templates/ui_dialogs.h"
+#include "game/core/game_manager.h"
+#include "game/core/persistent_managers.h"
+#include "game/core/scene_changer.h"
+#include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
+#include "game/level_play/tutorial_auto_player.h"
+#include "game/level_play/tutorial_scene_manager.h"
+#include "game/map/grid_direction.h"
+#include "game/map/level_map.h"
+#include "game/map/level_map_generator.h"
+#include "game/map/level_map_loader.h"
+#include "game/ui/button.h"
+#include "game/ui/dialog_box.h"
+#include "game/ui/dialog_box_manager.h"
+#include "game/ui/layout_object.h"
+#include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
+#include "game/ui/toast_message_box.h"
+#include "game/ui/turn_button.h"
+
+namespace mr {
+namespace {
+
+constexpr const char* TUTORIAL_MAP = "TutorialMap.csv";
+/// The fixed start: column 19 heading up the map towards the crossing at row 17.
+const StartPoint TUTORIAL_START{{19, 29}, Vec3::Forward()};
+/// The crossing of the one left turn, and the cell of the second stop on the road after it.
+constexpr Vec2i TURN_CROSSING{19, 17};
+constexpr Vec2i SECOND_STOP{17, 17};
+/// Where the sun turns to while the tour shows the town: low in the west, long shadows.
+constexpr Vec3 SUN_TUTORIAL_ANGLES{28, 250, 0};
+/// The perfect-turn line lies this far before the crossing's centre (the turn zone's centre,
+/// in cells), and the trigger that stops the car there is this deep.
+constexpr float PERFECT_LINE_LEAD = 0.25f;
+constexpr float TRIGGER_DEPTH = 0.1f;
+constexpr float TRIGGER_HEIGHT = 1.0f;
+
+/// A "BestTurnTrigger" across the road: its near face at `at`, facing a car heading `heading`.
+GameObject* BestTurnTrigger(const std::string& name, const Vec3& at, const Vec3& heading, float roadWidth) {
+  GameObject* trigger = GameObject::Create(name);
+  trigger->SetTag("BestTurnTrigger");
+  trigger->transform.SetPosition(at + heading * (TRIGGER_DEPTH / 2));
+  auto* box = trigger->AddComponent<BoxCollider>();
+  box->SetCenter({0, TRIGGER_HEIGHT / 2, 0});
+  bool alongZ = heading.z != 0;
+  box->SetSize(alongZ ? Vec3(roadWidth, TRIGGER_HEIGHT, TRIGGER_DEPTH)
+                      : Vec3(TRIGGER_DEPTH, TRIGGER_HEIGHT, roadWidth));
+  box->SetTrigger(true);
+  return trigger;
+}
+
+/// A placed view of `target` from `from`, reached by gliding there and back.
+CameraPosition* PlacedView(const std::string& name, const Vec3& from, const Vec3& target) {
+  GameObject* object = GameObject::Create(name);
+  object->transform.SetPosition(from);
+  object->transform.SetRotation(Quat::LookRotation((target - from).Normalized()));
+  auto* view = object->AddComponent<CameraPosition>();
+  view->switchMethodToNext = CameraSwitchMethod::Lerp;
+  view->switchDuration = 1.2f;
+  view->nearClipPlane = 0.5f;
+  return view;
+}
+
+/// The pieces that stand on the map: triggers, signs and views, once the map is built.
+void PlaceOnMap(const LevelMap& map, TutorialSceneManager& tutorial) {
+  const float u = map.mapCellUnit;
+  Vec3 crossing = map.GetMapCellPosition(TURN_CROSSING);
+  Vec3 heading = TUTORIAL_START.direction;
+  Vec3 perfectLine = crossing - heading * (PERFECT_LINE_LEAD * u);
+  BestTurnTrigger("BestTurnTrigger_Turn", perfectLine, heading, u);
+  BestTurnTrigger("BestTurnTrigger_Key", map.GetMapCellPosition(SECOND_STOP), Vec3::Left(), u);
+
+  // The signs: the line across the lane and an arrow board at the right of the road pointing left.
+  GameObject* line = CreatePerfectTurnLine(perfectLine, 0, u * 0.8f);
+  GameObject* arrow = CreateTurnArrowSign(crossing + Vec3(u * 0.62f, 0, -u * 0.62f), 0);
+  tutorial.turnZoneSigns = {Ref<GameObject>(line), Ref<GameObject>(arrow)};
+  Vec3 endPoint = map.GetMapCellPosition(TutorialSceneManager::END_POINT_COORDS);
+  tutorial.endPointSign = CreateFinishFlagSign(endPoint + Vec3(0, 0, u * 0.62f), 0);
+
+  // The views: the turn zone from the right and behind, the end point from high over the road
+  // towards the key, so the car's run to it shows.
+  tutorial.turnZoneCamPos =
+      PlacedView("TurnZoneCamPos", crossing + Vec3(u * 2.2f, u * 2.6f, -u * 3.2f), perfectLine + Vec3(-u * 0.3f, 0, 0));
+  tutorial.endPointCamPos =
+      PlacedView("EndPointCamPos", endPoint + Vec3(-u * 2.5f, u * 3.5f, -u * 3.0f), endPoint + Vec3(u * 1.5f, 0, 0));
+}
+
+void BuildTutorialScene(Scene& scene) {
+  PersistentManagers made;
+  if (!GameManager::instance) made = CreatePersistentManagers(LaunchManagerOptions());
+  GameManager* game = GameManager::instance ? GameManager::instance : made.gameManager;
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
+  DesertEnvironment::SetUpWorldCamera(*camera);
+  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
+  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
+  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
+  rig->circulation = CameraPositionSwitcher::Circulation::Off;
+
+  GameObject* generator = CreateMapGenerator();
+
+  // The level screen without what a tutorial does not count (the pause, the level's number,
+  // the bonus, the best record), the message box, the two dialogs and the fade.
+  ScreenUi ui("TutorialScreen");
+  UiWiring wiring = GameUiWiring(game);
+  LevelHud hud = CreateLevelHud(ui, wiring);
+  for (TextLabel* unused : {hud.levelNoText, hud.bonusRateText, hud.bestRecordText}) {
+    if (unused) unused->GetGameObject()->SetActive(false);
+  }
+  if (hud.pauseButton) hud.pauseButton->GetGameObject()->SetActive(false);
+  if (hud.levelText) hud.levelText->SetText(LocalizedTextNow("menu.tutorial"));
+  if (hud.scoreText) hud.scoreText->SetText("0");
+  if (hud.timerText) hud.timerText->SetText("00:00:00");
+  if (hud.coinText) hud.coinText->SetText(std::to_string(game ? game->gameSettings.coins : 0));
+  ui::ToastMessageBox* tip = CreateTipBox(ui, LocalizedTextNow("common.ok"));
+  tip->button->buttonName = "TipButton";
+  ui::DialogBox* confirm = CreateConfirmDialog(ui);
+  DialogSpec complete{TutorialSceneManager::COMPLETE,
+                      DialogSpec::Kind::Text,
+                      LocalizedTextNow("tutorial.completeTitle"),
+                      "",
+                      {{LocalizedTextNow("common.ok"), ui::DialogBox::OK, ButtonLook::Primary}},
+                      2};
+  ui::DialogBox* completeDialog = CreateDialog(ui, complete);
+  for (GameObject* over : {tip->GetGameObject(), confirm->GetGameObject(), completeDialog->GetGameObject()})
+    wiring.Wire(over);
+  ui.Layout()->Show(false);
+  SceneChanger* fade = CreateSceneFade(*ui.UiCamera());
+
+  GameObject* managerObject = GameObject::Create("TutorialSceneManager");
+  managerObject->AddComponent<ui::DialogBoxManager>();
+  auto* manager = managerObject->AddComponent<TutorialSceneManager>();
+  manager->tutorialMap = TUTORIAL_MAP;
+  manager->turorialStartPoint = TUTORIAL_START;
+  manager->directionalLightRotation = SUN_TUTORIAL_ANGLES;
+  manager->mapGenerator = generator->GetComponent<LevelMapGenerator>();
+  manager->carTemplate_Easy = PlayerCarEasyTemplate();
+  manager->carTemplate_Hard = PlayerCarHardTemplate();
+  manager->policeCarTemplate = PoliceCarTemplate();
+  manager->camPosSwitcher = rig;
+  manager->forwardPlayerCamPos = ChaseView("ForwardPlayerCamPos");
+  manager->backwardPlayerCamPos = ChaseView("BackwardPlayerCamPos");
+  for (const Ref<CameraPosition>& chase : {manager->forwardPlayerCamPos, manager->backwardPlayerCamPos}) {
+    chase->switchMethodToNext = CameraSwitchMethod::Lerp;
+    chase->switchDuration = 1.2f;
+  }
+  framing->forward = manager->forwardPlayerCamPos;
+  framing->backward = manager->backwardPlayerCamPos;
+  manager->sceneChanger = fade;
+  manager->layoutHost = ui.Host();
+  manager->toastMessage = tip;
+  manager->steeringWheel = hud.steeringWheel;
+  manager->leftTurnButton = hud.leftTurnButton;
+  manager->rightTurnButton = hud.rightTurnButton;
+  manager->scoreText = hud.scoreText;
+  for (ui::LayoutObject* place : hud.miniMapPlaces)
+    manager->miniMapObjects.emplace_back(place);
+
+  Ref<TutorialSceneManager> tutorial(manager);
+  Ref<ui::ToastMessageBox> tipRef(tip);
+  tip->button->callback = [tipRef] {
+    if (tipRef && tipRef->IsShowing()) tipRef->HideToastMessage();
+  };
+  hud.quitButton->callback = [tutorial] {
+    if (tutorial) tutorial->WantToQuitTutorial();
+  };
+  hud.leftTurnButton->callback = [tutorial] {
+    if (tutorial) tutorial->LeftTurnClicked();
+  };
+  hud.rightTurnButton->callback = [tutorial] {
+    if (tutorial) tutorial->RightTurnClicked();
+  };
+  if (LaunchOptions::Has("autoplay")) managerObject->AddComponent<TutorialAutoPlayer>()->scene = manager;
+  if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(Layers::UI, Layers::DEFAULT);
+
+  // Behind the loading screen: the music, the map, the desert round it with the sun the script
+  // turns, the pieces on the map and the mini map's camera.
+  struct Build {
+    std::shared_ptr<LevelMapConfig> config;
+    Ref<LevelMap> map;
+  };
+  auto build = std::make_shared<Build>();
+  Ref<MiniMapFrame> miniMap(hud.miniMap);
+  scene.AddBuildStep(1, [tutorial] {
+    if (tutorial) tutorial->backgroundMusic = SoundLibrary::Get("music");
+  });
+  scene.AddBuildStep(1, [tutorial, build] {
+    if (!tutorial || !tutorial->mapGenerator) return;
+    LevelMapLoader* loader = tutorial->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
+    if (loader) build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(tutorial->tutorialMap));
+  });
+  scene.AddBuildStep(5, [tutorial, build] {
+    if (!tutorial || !build->config || !Scene::Building()) return;
+    build->map = tutorial->mapGenerator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
+    tutorial->levelMap = build->map.Get();
+  });
+  scene.AddBuildStep(1, [tutorial, build, miniMap] {
+    LevelMap* map = build->map.Get();
+    if (!map || !tutorial) return;
+    GameObject* desert = DesertEnvironment::Create(*map);
+    if (Transform* sun = desert->transform.Find("Sun")) tutorial->directionalLight = sun->GetGameObject();
+    PlaceOnMap(*map, *tutorial);
+    Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
+    mini->GetGameObject()->SetTag("MiniMapCamera");
+    if (MiniMapFrame* frame = miniMap.Get()) {
+      frame->miniMapCamera = mini;
+      frame->SetAspect(static_cast<float>(map->mapSize.x) / static_cast<float>(map->mapSize.y));
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterTutorialScene(Engine& engine) {
+  engine.RegisterScene("Tutorial", [](Scene& scene) { BuildTutorialScene(scene); });
+}
+
+}  // namespace mr
