@@ -106,6 +106,11 @@ void TutorialSceneManager::Start() {
   SpawnPoliceCars(*levelConfig, turorialStartPoint.direction, turorialStartPoint.mapCoords);
   PlacePlayerCameraPositions(*camPosSwitcher, forwardPlayerCamPos.Get(), backwardPlayerCamPos.Get(),
                              turorialStartPoint.direction);
+  // The first message is read where the tour will begin.
+  if (CameraPosition* first = camPosSwitcher->GetCurrCameraPosition(); first && first->HasPosition()) {
+    camPosSwitcher->GetTransform().SetPosition(first->position());
+    camPosSwitcher->GetTransform().SetRotation(first->rotation());
+  }
 
   // The key on its fixed cell; the end point follows it.
   ClearItems();

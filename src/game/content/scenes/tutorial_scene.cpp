@@ -30,6 +30,7 @@
 #include "game/core/scene_changer.h"
 #include "game/level_play/camera_position.h"
 #include "game/level_play/camera_position_switcher.h"
+#include "game/level_play/clock.h"
 #include "game/level_play/tutorial_auto_player.h"
 #include "game/level_play/tutorial_scene_manager.h"
 #include "game/map/grid_direction.h"
@@ -61,6 +62,11 @@ constexpr Vec3 SUN_TUTORIAL_ANGLES{28, 250, 0};
 constexpr float PERFECT_LINE_LEAD = 0.25f;
 constexpr float TRIGGER_DEPTH = 0.1f;
 constexpr float TRIGGER_HEIGHT = 1.0f;
+/// The message box's type size and line width, in the UI's units.
+constexpr float TIP_TEXT_SIZE = 0.36f;
+constexpr float TIP_WRAP_WIDTH = 13.2f;
+/// The band the box is laid out for: the longest lesson, seven lines, with its button.
+constexpr Vec3 TIP_BOX_SIZE{14.2f, 3.9f, 1};
 
 /// A "BestTurnTrigger" across the road: its near face at `at`, facing a car heading `heading`.
 GameObject* BestTurnTrigger(const std::string& name, const Vec3& at, const Vec3& heading, float roadWidth) {
@@ -104,12 +110,12 @@ void PlaceOnMap(const LevelMap& map, TutorialSceneManager& tutorial) {
   Vec3 endPoint = map.GetMapCellPosition(TutorialSceneManager::END_POINT_COORDS);
   tutorial.endPointSign = CreateFinishFlagSign(endPoint + Vec3(0, 0, u * 0.62f), 0);
 
-  // The views: the turn zone from the right and behind, the end point from high over the road
+  // The views: the turn zone from high over the road behind the car, the end point from high over the road
   // towards the key, so the car's run to it shows.
-  tutorial.turnZoneCamPos =
-      PlacedView("TurnZoneCamPos", crossing + Vec3(u * 2.2f, u * 2.6f, -u * 3.2f), perfectLine + Vec3(-u * 0.3f, 0, 0));
+  tutorial.turnZoneCamPos = PlacedView("TurnZoneCamPos", crossing + Vec3(u * 0.4f, u * 3.4f, -u * 2.8f),
+                                       perfectLine + Vec3(-u * 0.4f, 0, u * 0.3f));
   tutorial.endPointCamPos =
-      PlacedView("EndPointCamPos", endPoint + Vec3(-u * 2.5f, u * 3.5f, -u * 3.0f), endPoint + Vec3(u * 1.5f, 0, 0));
+      PlacedView("EndPointCamPos", endPoint + Vec3(-u * 3.0f, u * 2.6f, u * 0.6f), endPoint + Vec3(u * 2.0f, 0, 0));
 }
 
 void BuildTutorialScene(Scene& scene) {
@@ -134,16 +140,25 @@ void BuildTutorialScene(Scene& scene) {
   ScreenUi ui("TutorialScreen");
   UiWiring wiring = GameUiWiring(game);
   LevelHud hud = CreateLevelHud(ui, wiring);
-  for (TextLabel* unused : {hud.levelNoText, hud.bonusRateText, hud.bestRecordText}) {
+  for (TextLabel* unused : {hud.levelNoText, hud.bonusRateText, hud.bestRecordText, hud.timerText}) {
     if (unused) unused->GetGameObject()->SetActive(false);
   }
+  for (TextLabel* label : ui.Screen()->GetComponentsInChildren<TextLabel>(true)) {
+    if (label->GetGameObject()->Name() == "LevelCaption") label->GetGameObject()->SetActive(false);
+  }
+  if (hud.clock) hud.clock->GetGameObject()->SetActive(false);
   if (hud.pauseButton) hud.pauseButton->GetGameObject()->SetActive(false);
   if (hud.levelText) hud.levelText->SetText(LocalizedTextNow("menu.tutorial"));
   if (hud.scoreText) hud.scoreText->SetText("0");
-  if (hud.timerText) hud.timerText->SetText("00:00:00");
   if (hud.coinText) hud.coinText->SetText(std::to_string(game ? game->gameSettings.coins : 0));
-  ui::ToastMessageBox* tip = CreateTipBox(ui, LocalizedTextNow("common.ok"));
+  ui::ToastMessageBox* tip = CreateTipBox(ui, LocalizedTextNow("common.ok"), TIP_BOX_SIZE.x, TIP_BOX_SIZE.y);
   tip->button->buttonName = "TipButton";
+  // The lessons are long: a wide box in smaller type, so that each line the script writes is one
+  // line on the screen and the box stays on it both ways up.
+  if (TextLabel* text = tip->toastText.Get()) {
+    text->SetFontSize(TIP_TEXT_SIZE);
+    text->SetWrapWidth(TIP_WRAP_WIDTH);
+  }
   ui::DialogBox* confirm = CreateConfirmDialog(ui);
   DialogSpec complete{TutorialSceneManager::COMPLETE,
                       DialogSpec::Kind::Text,

@@ -244,15 +244,15 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   return toast;
 }
 
-ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& buttonText) {
+ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& buttonText, float width, float height) {
   ScreenUi ui = base.Overlay("TipScreen", 0.15f);
   GameObject* root = ui.Object("TipBox");
   auto* box = root->AddComponent<ui::ToastMessageBox>();
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
   GameObject* background = CreateStretchPanel(&body->transform, "TipBG", UiStyle::SAND, UiStyle::PANEL_RADIUS);
-  // Sized for a line or two until the first message sizes it (the layout measures it so).
-  background->transform.SetLocalScale({8.9f, 1.2f, 1});
+  // Sized for the messages to come until the first one sizes it (the layout measures it so).
+  background->transform.SetLocalScale({width, height, 1});
   TextLabel* text = CreateText(&body->transform, "TipText", "", UiStyle::BODY, UiStyle::TEXT_DARK);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
@@ -267,7 +267,10 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   for (O o : {O::Landscape, O::Portrait}) {
     // Room above it for a second line of message, which makes the panel taller both ways.
     ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, ScreenUi::EDGE_GAP);
-    place->sizeCalculator = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
+    auto* band = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
+    // The same scale as the default box: a taller panel, a taller band.
+    band->heightShare = ui::ToastSizeCalculator::HEIGHT_SHARE * (height / width) / (TIP_BOX_HEIGHT / TIP_BOX_WIDTH);
+    place->sizeCalculator = band;
     place->preserveAspect = true;
   }
   SetDrawBand(ui.Screen(), DrawBand::Notice);

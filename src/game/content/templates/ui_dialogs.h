@@ -21,6 +21,10 @@ class Toast;
 class ToastMessageBox;
 }  // namespace ui
 
+/// The tip box's panel before a message sizes it: room for a line or two.
+constexpr float TIP_BOX_WIDTH = 8.9f;
+constexpr float TIP_BOX_HEIGHT = 1.2f;
+
 struct DialogButtonSpec {
   std::string text;
   /// "OK" and "CANCEL" close through the positive and negative operations, anything else is the
@@ -96,7 +100,9 @@ ui::DialogBox* CreateConfirmDialog(const ScreenUi& ui);
 ui::Toast* CreateToast(const ScreenUi& ui);
 
 /// The tip box at the top of the screen (a sand panel that fits its text, typed out), with a
-/// button in its corner.
-ui::ToastMessageBox* CreateTipBox(const ScreenUi& ui, const std::string& buttonText);
+/// button in its corner. Its band on the screen is laid out for a panel of width x height (the
+/// box's units): a box for longer messages asks for a taller band.
+ui::ToastMessageBox* CreateTipBox(const ScreenUi& ui, const std::string& buttonText, float width = TIP_BOX_WIDTH,
+                                  float height = TIP_BOX_HEIGHT);
 
 }  // namespace mr
