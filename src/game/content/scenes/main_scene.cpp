@@ -292,7 +292,8 @@ void BuildMainScene(Scene& scene) {
   manager->MenuShown.Subscribe(rig, [tour] {
     if (tour && !tour->camPositions.empty()) tour->StartSwitcher();
   });
-  if (LaunchOptions::Has("autoplay")) {
+  // A scripted player (--input) makes the menu's choices itself; the bot plays only the levels.
+  if (LaunchOptions::Has("autoplay") && !LaunchOptions::Has("input")) {
     auto* bot = managerObject->AddComponent<MainMenuAutoPlayer>();
     bot->menu = manager;
     bot->startButton = start;

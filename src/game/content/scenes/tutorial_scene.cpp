@@ -215,7 +215,10 @@ void BuildTutorialScene(Scene& scene) {
   hud.rightTurnButton->callback = [tutorial] {
     if (tutorial) tutorial->RightTurnClicked();
   };
-  if (LaunchOptions::Has("autoplay")) managerObject->AddComponent<TutorialAutoPlayer>()->scene = manager;
+  // A scripted player (--input) follows the lessons itself; the bot plays only the levels.
+  if (LaunchOptions::Has("autoplay") && !LaunchOptions::Has("input")) {
+    managerObject->AddComponent<TutorialAutoPlayer>()->scene = manager;
+  }
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(Layers::UI, Layers::DEFAULT);
 
   // Behind the loading screen: the music, the map, the desert round it with the sun the script
