@@ -131,6 +131,7 @@ TEST_F(MenuTutorialRunTest, TheBackKeyClosesTheSettingsThenAsksAndOkQuits) {
       EXPECT_LT(seconds, 7) << "OK did not quit";
     } else {
       EXPECT_DOUBLE_EQ(seconds, 10);
+      EXPECT_EQ(summary["menu_dialog"], "none");
     }
   }
 }

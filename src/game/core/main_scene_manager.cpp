@@ -225,10 +225,15 @@ void MainSceneManager::LanguageChanged(const std::string& language) {
   Leave("Main");
 }
 
-void MainSceneManager::DialogShown(ui::DialogBox*) {}
+void MainSceneManager::DialogShown(ui::DialogBox* dialog) {
+  if (dialog) shownDialog = dialog->dialogName;
+  ReportSummary();
+}
 
 void MainSceneManager::DialogHided(ui::DialogBox* dialog, const std::string& result) {
   if (!dialog) return;
+  if (shownDialog == dialog->dialogName) shownDialog.clear();
+  ReportSummary();
   if (dialog->dialogName == CONFIRM && result == ui::DialogBox::OK) {
     Log::Info("menu: the player quits");
     Application::Quit();
@@ -246,6 +251,7 @@ void MainSceneManager::ReportSummary() {
   engine->SetSummaryValue("music", s.musicOn ? "1" : "0");
   engine->SetSummaryValue("sound", s.soundEffectOn ? "1" : "0");
   engine->SetSummaryValue("tutorial_completed", s.completeTutorial ? "1" : "0");
+  engine->SetSummaryValue("menu_dialog", shownDialog.empty() ? "none" : shownDialog);
 }
 
 }  // namespace mr

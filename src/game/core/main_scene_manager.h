@@ -116,6 +116,8 @@ class MainSceneManager : public Behaviour {
   void ReportSummary();
 
   std::string leavingFor;
+  /// The dialog showing, for the summary ("" when none).
+  std::string shownDialog;
 };
 
 }  // namespace mr
