@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -82,9 +83,37 @@ GameObject* BestTurnTrigger(const std::string& name, const Vec3& at, const Vec3&
   return trigger;
 }
 
+/// Aims a placed view at its target for the way the screen is held: upright, where the mini map
+/// takes the bottom middle, it looks at a point nearer the camera so the target sits higher.
+class PlacedViewFraming : public Behaviour {
+ public:
+  Vec3 from;
+  Vec3 target;
+  void Start() override { Apply(true); }
+  void LateUpdate() override { Apply(false); }
+
+ private:
+  void Apply(bool always) {
+    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
+    if (!always && upright == wasUpright) return;
+    wasUpright = upright;
+    Vec3 towardCamera = Vec3(from.x - target.x, 0, from.z - target.z);
+    float reach = towardCamera.Magnitude();
+    Vec3 aim = upright && reach > 0 ? target + towardCamera * UPRIGHT_AIM_SHARE : target;
+    GetTransform().SetPosition(from);
+    GetTransform().SetRotation(Quat::LookRotation((aim - from).Normalized()));
+  }
+  /// The share of the way back towards the camera that the upright view aims at.
+  static constexpr float UPRIGHT_AIM_SHARE = 0.35f;
+  bool wasUpright = false;
+};
+
 /// A placed view of `target` from `from`, reached by gliding there and back.
 CameraPosition* PlacedView(const std::string& name, const Vec3& from, const Vec3& target) {
   GameObject* object = GameObject::Create(name);
+  auto* framing = object->AddComponent<PlacedViewFraming>();
+  framing->from = from;
+  framing->target = target;
   object->transform.SetPosition(from);
   object->transform.SetRotation(Quat::LookRotation((target - from).Normalized()));
   auto* view = object->AddComponent<CameraPosition>();
