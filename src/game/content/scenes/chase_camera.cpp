@@ -3,7 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
+#include "game/content/art/desert_environment.h"
 #include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
 
 namespace mr {
 namespace {
@@ -36,6 +38,20 @@ CameraPosition* ChaseView(const std::string& name) {
   marker->nearClipPlane = 0.5f;
   marker->stopAutomaticMode = true;
   return marker;
+}
+
+ChaseCamera CreateChaseCamera() {
+  ChaseCamera made;
+  made.object = GameObject::Create("Main Camera");
+  made.object->SetTag("MainCamera");
+  made.camera = made.object->AddComponent<Camera>();
+  made.camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
+  DesertEnvironment::SetUpWorldCamera(*made.camera);
+  made.framing = made.object->AddComponent<ChaseCameraFraming>();
+  made.rig = made.object->AddComponent<CameraPositionSwitcher>();
+  made.rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
+  made.rig->circulation = CameraPositionSwitcher::Circulation::Off;
+  return made;
 }
 
 }  // namespace mr

@@ -10,7 +10,10 @@
 
 namespace mr {
 
+class Camera;
 class CameraPosition;
+class CameraPositionSwitcher;
+class GameObject;
 
 /// How the chase camera frames the car for the way the screen is held. Wide, the car sits below
 /// the middle with the road ahead above it; upright, where the mini map takes the bottom of the
@@ -41,5 +44,15 @@ class ChaseCameraFraming : public Behaviour {
 /// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape. The opening tour
 /// ends at whichever of the two comes first.
 CameraPosition* ChaseView(const std::string& name);
+
+/// The level's world camera ("Main Camera", tagged "MainCamera"), framed for the screen's shape,
+/// with the rig that tours it once and then follows the chase views.
+struct ChaseCamera {
+  GameObject* object = nullptr;
+  Camera* camera = nullptr;
+  ChaseCameraFraming* framing = nullptr;
+  CameraPositionSwitcher* rig = nullptr;
+};
+ChaseCamera CreateChaseCamera();
 
 }  // namespace mr

@@ -9,11 +9,10 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/launch_options.h"
-#include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "game/content/art/desert_environment.h"
 #include "game/content/scenes/chase_camera.h"
 #include "game/content/scenes/game_ui_wiring.h"
+#include "game/content/scenes/level_map_build.h"
 #include "game/content/scenes/scene_fade.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/scenes/startup_scene.h"
@@ -36,7 +35,6 @@
 #include "game/level_play/level_countdown.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
-#include "game/map/level_map_loader.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_object.h"
@@ -63,15 +61,10 @@ void BuildDesertScene(Scene& scene) {
   GameManager* game = GameManager::instance ? GameManager::instance : made.gameManager;
 
   // The chase camera, with its rig and the blur behind the results dialogs.
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
-  DesertEnvironment::SetUpWorldCamera(*camera);
-  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
-  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
-  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
-  rig->circulation = CameraPositionSwitcher::Circulation::Off;
+  ChaseCamera chase = CreateChaseCamera();
+  GameObject* cameraObject = chase.object;
+  ChaseCameraFraming* framing = chase.framing;
+  CameraPositionSwitcher* rig = chase.rig;
   auto* blur = cameraObject->AddComponent<BlurEffect>();
   blur->keepPicture = true;
   blur->SetEnabled(false);
@@ -166,38 +159,15 @@ void BuildDesertScene(Scene& scene) {
 
   // Behind the loading screen: the music, the map (one of the list, drawn at random), the desert
   // round it and the mini map's camera.
-  struct Build {
-    std::shared_ptr<LevelMapConfig> config;
-    Ref<LevelMap> map;
-  };
-  auto build = std::make_shared<Build>();
-  Ref<MiniMapFrame> miniMap(hud.miniMap);
-  scene.AddBuildStep(1, [level] {
+  LevelMapBuild steps;
+  steps.loadMusic = [level] {
     if (level) level->backgroundMusic = SoundLibrary::Get("music");
-  });
-  scene.AddBuildStep(1, [level, build] {
-    if (!level || !level->mapGenerator) return;
-    LevelMapLoader* loader = level->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
-    if (!loader) return;
+  };
+  steps.mapFile = [level] {
     level->mapFile = level->GetRandomMapFile();
-    build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(level->mapFile));
-  });
-  scene.AddBuildStep(5, [level, build] {
-    if (!level || !build->config || !Scene::Building()) return;
-    build->map = level->mapGenerator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
-    level->levelMap = build->map.Get();
-  });
-  scene.AddBuildStep(1, [build, miniMap] {
-    LevelMap* map = build->map.Get();
-    if (!map) return;
-    DesertEnvironment::Create(*map);
-    Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
-    mini->GetGameObject()->SetTag("MiniMapCamera");
-    if (MiniMapFrame* frame = miniMap.Get()) {
-      frame->miniMapCamera = mini;
-      frame->SetAspect(static_cast<float>(map->mapSize.x) / static_cast<float>(map->mapSize.y));
-    }
-  });
+    return level->mapFile;
+  };
+  AddLevelMapBuildSteps(scene, Ref<LevelSceneManager>(manager), Ref<MiniMapFrame>(hud.miniMap), std::move(steps));
 }
 
 }  // namespace

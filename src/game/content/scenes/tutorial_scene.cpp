@@ -10,13 +10,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
-#include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/text_label.h"
-#include "game/content/art/desert_environment.h"
 #include "game/content/art/tutorial_signs.h"
 #include "game/content/scenes/chase_camera.h"
 #include "game/content/scenes/game_ui_wiring.h"
+#include "game/content/scenes/level_map_build.h"
 #include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/scene_fade.h"
 #include "game/content/scenes/screen_ui.h"
@@ -37,7 +36,6 @@
 #include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
-#include "game/map/level_map_loader.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/dialog_box_manager.h"
@@ -152,15 +150,9 @@ void BuildTutorialScene(Scene& scene) {
   if (!GameManager::instance) made = CreatePersistentManagers(LaunchManagerOptions());
   GameManager* game = GameManager::instance ? GameManager::instance : made.gameManager;
 
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
-  DesertEnvironment::SetUpWorldCamera(*camera);
-  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
-  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
-  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
-  rig->circulation = CameraPositionSwitcher::Circulation::Off;
+  ChaseCamera chase = CreateChaseCamera();
+  ChaseCameraFraming* framing = chase.framing;
+  CameraPositionSwitcher* rig = chase.rig;
 
   GameObject* generator = CreateMapGenerator();
 
@@ -252,38 +244,17 @@ void BuildTutorialScene(Scene& scene) {
 
   // Behind the loading screen: the music, the map, the desert round it with the sun the script
   // turns, the pieces on the map and the mini map's camera.
-  struct Build {
-    std::shared_ptr<LevelMapConfig> config;
-    Ref<LevelMap> map;
-  };
-  auto build = std::make_shared<Build>();
-  Ref<MiniMapFrame> miniMap(hud.miniMap);
-  scene.AddBuildStep(1, [tutorial] {
+  LevelMapBuild steps;
+  steps.loadMusic = [tutorial] {
     if (tutorial) tutorial->backgroundMusic = SoundLibrary::Get("music");
-  });
-  scene.AddBuildStep(1, [tutorial, build] {
-    if (!tutorial || !tutorial->mapGenerator) return;
-    LevelMapLoader* loader = tutorial->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
-    if (loader) build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(tutorial->tutorialMap));
-  });
-  scene.AddBuildStep(5, [tutorial, build] {
-    if (!tutorial || !build->config || !Scene::Building()) return;
-    build->map = tutorial->mapGenerator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
-    tutorial->levelMap = build->map.Get();
-  });
-  scene.AddBuildStep(1, [tutorial, build, miniMap] {
-    LevelMap* map = build->map.Get();
-    if (!map || !tutorial) return;
-    GameObject* desert = DesertEnvironment::Create(*map);
-    if (Transform* sun = desert->transform.Find("Sun")) tutorial->directionalLight = sun->GetGameObject();
-    PlaceOnMap(*map, *tutorial);
-    Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
-    mini->GetGameObject()->SetTag("MiniMapCamera");
-    if (MiniMapFrame* frame = miniMap.Get()) {
-      frame->miniMapCamera = mini;
-      frame->SetAspect(static_cast<float>(map->mapSize.x) / static_cast<float>(map->mapSize.y));
-    }
-  });
+  };
+  steps.mapFile = [tutorial] { return tutorial->tutorialMap; };
+  steps.built = [tutorial](LevelMap& map, GameObject& desert) {
+    if (!tutorial) return;
+    if (Transform* sun = desert.transform.Find("Sun")) tutorial->directionalLight = sun->GetGameObject();
+    PlaceOnMap(map, *tutorial);
+  };
+  AddLevelMapBuildSteps(scene, Ref<LevelSceneManager>(manager), Ref<MiniMapFrame>(hud.miniMap), std::move(steps));
 }
 
 }  // namespace
