@@ -159,13 +159,14 @@ TEST_F(MenuTutorialRunTest, TheScriptWaitsForEachStepTheRightKeyNeverTurnsAndThe
     const char* seconds;
     const char* step;
     const char* triggers;
+    const char* buttons;  // left, right: enabled or not
   };
   const Case cases[] = {
-      {"3", "1", "0"},     // the first message waits for its button
-      {"13", "5", "1"},    // stopped at the perfect-turn line, the camera on the turn zone
-      {"17.2", "7", "1"},  // the Right key changed nothing
-      {"19", "8", "1"},    // the left button enabled, the right one tapped in vain: waiting for the left
-      {"23", "10", "2"},   // turned left, stopped again before the key
+      {"3", "1", "0", "00"},     // the first message waits for its button
+      {"13", "5", "1", "00"},    // stopped at the perfect-turn line, the camera on the turn zone
+      {"17.2", "7", "1", "00"},  // the Right key changed nothing
+      {"19", "8", "1", "10"},    // the left button alone enabled, the right one tapped in vain
+      {"23", "10", "2", "00"},   // turned left, stopped again before the key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -174,6 +175,7 @@ TEST_F(MenuTutorialRunTest, TheScriptWaitsForEachStepTheRightKeyNeverTurnsAndThe
     EXPECT_EQ(summary["errors"], "0") << r.out;
     EXPECT_EQ(summary["tutorial_step"], c.step);
     EXPECT_EQ(summary["tutorial_triggers"], c.triggers);
+    EXPECT_EQ(summary["tutorial_buttons"], c.buttons);
   }
   // Without the left tap the car waits at the crossing for good.
   test::GameRun idle = Run("--scene Tutorial --seconds 40", "4 tap TipButton\n16 tap TipButton\n30 key Right\n");

@@ -205,6 +205,7 @@ Routine TutorialSceneManager::TutorialRoutine() {
   ResumeCars();
   EasyCar(playerCar.Get()).TurnLeft();
   LevelSceneContract::SetTurnButtonEnable(false, false);
+  ReportSummary();
 
   // 9-10: the second trigger: the key and the end point explained.
   step = 9;
@@ -455,6 +456,9 @@ void TutorialSceneManager::ReportSummary() {
   engine->SetSummaryValue("tutorial_triggers", std::to_string(bestTurnTriggers));
   engine->SetSummaryValue("tutorial_key", keyObtained ? "1" : "0");
   engine->SetSummaryValue("tutorial_end_point", passedEndPoint ? "1" : "0");
+  // The turn buttons' states, left then right: "10" while the left one is the one enabled.
+  engine->SetSummaryValue("tutorial_buttons",
+                          std::string(IsLeftTurnButtonEnable() ? "1" : "0") + (IsRightTurnButtonEnable() ? "1" : "0"));
   engine->SetSummaryValue("score", scoreText ? scoreText->Text() : "0");
   std::string showing = ShowingDialog();
   engine->SetSummaryValue("dialog", showing.empty() ? "none" : showing);
