@@ -110,12 +110,18 @@ void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
   }
 }
 
+/// How far behind its contents a card or a box panel lies.
+constexpr float BEHIND_CONTENTS = 0.02f;
+
 GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height) {
   GameObject* card = ui.Object("Card");
   GameObject* body = GameObject::Create("Body", &card->transform);
   body->SetLayer(Layers::UI);
   GameObject* panel =
       CreatePanel(&body->transform, "DialogCard", {width, height, 0}, UiStyle::SAND, UiStyle::PANEL_RADIUS, true);
+  // The card lies a little behind what stands on it: buttons and texts of the same draw order
+  // are drawn farther first, never in the order they happen to be registered in.
+  panel->transform.SetLocalPosition({0, 0, BEHIND_CONTENTS});
   // An accent stripe along the card's top edge.
   UiPart("Stripe", &panel->transform, UiShapes::Panel(width - 2 * UiStyle::PANEL_RADIUS, 0.09f, 0.045f),
          UiShapes::Tinted("DialogStripe", UiStyle::ACCENT), {0, height / 2 - 0.14f, 0.03f});
@@ -253,6 +259,7 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   GameObject* background = CreateStretchPanel(&body->transform, "TipBG", UiStyle::SAND, UiStyle::PANEL_RADIUS);
   // Sized for the messages to come until the first one sizes it (the layout measures it so).
   background->transform.SetLocalScale({width, height, 1});
+  background->transform.SetLocalPosition({0, 0, BEHIND_CONTENTS});
   TextLabel* text = CreateText(&body->transform, "TipText", "", UiStyle::BODY, UiStyle::TEXT_DARK);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
