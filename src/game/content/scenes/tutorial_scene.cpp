@@ -186,7 +186,7 @@ void BuildTutorialScene(Scene& scene) {
                       LocalizedTextNow("tutorial.completeTitle"),
                       "",
                       {{LocalizedTextNow("common.ok"), ui::DialogBox::OK, ButtonLook::Primary}},
-                      2};
+                      3};
   ui::DialogBox* completeDialog = CreateDialog(ui, complete);
   for (GameObject* over : {tip->GetGameObject(), confirm->GetGameObject(), completeDialog->GetGameObject()})
     wiring.Wire(over);
