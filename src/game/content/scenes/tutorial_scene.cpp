@@ -121,6 +121,14 @@ CameraPosition* PlacedView(const std::string& name, const Vec3& from, const Vec3
   return view;
 }
 
+/// A sign's words in the world (the world camera's layer), in the player's language; pitch lays
+/// them on the ground.
+void SignText(Transform& sign, const std::string& key, const Color& color, const Vec3& at, float size, float pitch) {
+  TextLabel* text = CreateLocalizedText(&sign, "SignText", key, size, color, TextAnchor::MiddleCenter, at);
+  text->GetGameObject()->SetLayer(Layers::DEFAULT);
+  text->GetTransform().SetLocalEulerAngles({pitch, 0, 0});
+}
+
 /// The pieces that stand on the map: triggers, signs and views, once the map is built.
 void PlaceOnMap(const LevelMap& map, TutorialSceneManager& tutorial) {
   const float u = map.mapCellUnit;
@@ -134,8 +142,14 @@ void PlaceOnMap(const LevelMap& map, TutorialSceneManager& tutorial) {
   GameObject* line = CreatePerfectTurnLine(perfectLine, 0, u * 0.8f);
   GameObject* arrow = CreateTurnArrowSign(crossing + Vec3(u * 0.62f, 0, -u * 0.62f), 0);
   tutorial.turnZoneSigns = {Ref<GameObject>(line), Ref<GameObject>(arrow)};
+  SignText(arrow->transform, "tutorial.turnZoneSign", Color::FromHex(0x2A3147), {0, 1.25f, -0.05f}, 0.12f, 0);
+  // Painted on the crossing just past the line, where the stopped car leaves it in view.
+  SignText(line->transform, "tutorial.perfectTurnLine", Color::FromHex(0xF4F1E8), {0, 0.04f, u * 0.22f}, 0.16f, 90);
   Vec3 endPoint = map.GetMapCellPosition(TutorialSceneManager::END_POINT_COORDS);
-  tutorial.endPointSign = CreateFinishFlagSign(endPoint + Vec3(0, 0, u * 0.62f), 0);
+  // The flag faces the way the end point's view looks from.
+  GameObject* flag = CreateFinishFlagSign(endPoint + Vec3(0, 0, u * 0.62f), 90);
+  SignText(flag->transform, "tutorial.endPointSign", Color::FromHex(0xFFC83D), {0.6f, 3.45f, 0}, 0.22f, 0);
+  tutorial.endPointSign = flag;
 
   // The views: the turn zone from high over the road behind the car, the end point from high over the road
   // towards the key, so the car's run to it shows.
