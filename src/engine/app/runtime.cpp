@@ -18,6 +18,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_audio_backend.h"
+#include "engine/audio/sound_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
@@ -88,8 +90,10 @@ int RunHeadless(Engine& engine, const RunOptions& options, RunInput& input, Fram
     double start = WallSeconds();
     WatchedFrame(engine, watchdog, input, FIXED_FRAME);
     double now = WallSeconds();
-    stats.AddFrame(now, now - start, LastRenderStats(engine));
+    stats.AddFrame(now, now - start);
   }
+  // Nothing draws a headless frame: the draw counts are those of the last one, counted once.
+  if (options.stats) stats.SetRenderStats(LastRenderStats(engine));
   return 0;
 }
 
@@ -141,6 +145,7 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     if (input.Replaying() && input.script->FramesDone()) break;
     float dt = fixedClock ? FIXED_FRAME : static_cast<float>(std::min(frameStart - last, 0.25));
     last = frameStart;
+    bool first = engine.FrameCount() == 0;
     WatchedFrame(engine, watchdog, input, dt);
     // A game paused by a zero time scale (an ad on screen) still gets its picture: the seconds
     // of frames count too.
@@ -148,13 +153,23 @@ int RunWindowed(Engine& engine, SdlWindow& window, const RunOptions& options, bo
     if (!options.screenshot.empty() && due) {
       return SaveScreenshot(engine, options.screenshot) ? 0 : 1;
     }
+    if (first) {
+      // The first frame (the scene's Start, first uploads) is drawn before the window shows:
+      // it belongs to start-up, and the frames the player sees follow each other evenly.
+      window.Show();
+      window.PumpEvents(events);
+    }
     window.Swap();
-    if (options.announceWindow && engine.FrameCount() == 1) {
+    if (options.announceWindow && first) {
       // Scripts that drive the window wait for this line instead of guessing a delay.
       std::printf("window: shown %llu\n", static_cast<unsigned long long>(window.NativeId()));
       std::fflush(stdout);
     }
     double now = WallSeconds();
+    if (first) {
+      last = now;
+      continue;
+    }
     stats.AddFrame(now, now - frameStart, LastRenderStats(engine));
     if (options.stats) {
       std::string line = stats.TakeReport(now);
@@ -199,11 +214,17 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
     std::cerr << "mirage-run: a screenshot needs a display (run under xvfb-run)\n";
     return 1;
   }
+  // What start-up can do while the window opens, it does on worker threads: the sounds a
+  // windowed run plays, and the glyph atlas (kept in the save folder) that drawn text needs.
+  std::string saveDir = ResolveSaveDir(options.saveDir);
+  if (!headless || wantScreenshot) GlyphAtlas::PrepareInBackground(saveDir + "/cache");
+  if (!headless && !wantScreenshot) SoundLibrary::MakeInBackground();
+
   // A screenshot is taken from a hidden window in headless runs.
   SdlWindow window;
   if (!headless || wantScreenshot) {
     std::string error;
-    if (!window.Open("Mirage Run", options.width, options.height, options.gles, headless, &error)) {
+    if (!window.Open("Mirage Run", options.width, options.height, options.gles, headless, &error, true)) {
       if (wantScreenshot) {
         std::cerr << "mirage-run: " << error << "\n";
         return 1;
@@ -219,7 +240,6 @@ int RunGame(const RunOptions& options, const GameDefinition& game) {
   Device::SetScreenSize(options.width, options.height);
   if (window.IsOpen()) Device::SetScreenSize(window.Width(), window.Height());
 
-  std::string saveDir = ResolveSaveDir(options.saveDir);
   SettingsStore::Main().Open(saveDir + "/settings.db");
 
   std::unique_ptr<RenderBackend> renderBackend;

@@ -20,7 +20,8 @@ SdlWindow::~SdlWindow() {
   if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, bool useGles, bool hidden, std::string* error) {
+bool SdlWindow::Open(const std::string& title, int width, int height, bool useGles, bool hidden, std::string* error,
+                     bool showLater) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches arrive as the primary pointer
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -35,7 +36,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool useGl
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (hidden || showLater) flags |= SDL_WINDOW_HIDDEN;
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -216,6 +217,10 @@ void SdlWindow::WaitEvents(const WindowEvents& events, int timeoutMs) {
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(Win(window)); }
+
+void SdlWindow::Show() {
+  if (window) SDL_ShowWindow(Win(window));
+}
 
 void SdlWindow::PushClick(float x, float y) {
   if (!window) return;

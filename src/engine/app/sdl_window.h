@@ -20,8 +20,13 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   /// Opens the window; hidden windows render offscreen (screenshots without showing anything).
-  /// Returns false with a message in error when no window or context can be had.
-  bool Open(const std::string& title, int width, int height, bool gles, bool hidden, std::string* error);
+  /// With showLater a window that is to be shown appears only at Show(), so that the desktop
+  /// never shows it empty while the game gets its first frame ready. Returns false with a
+  /// message in error when no window or context can be had.
+  bool Open(const std::string& title, int width, int height, bool gles, bool hidden, std::string* error,
+            bool showLater = false);
+  /// Shows a window opened with showLater.
+  void Show();
   bool IsOpen() const { return window != nullptr; }
   /// Drawable size in pixels.
   int Width() const;

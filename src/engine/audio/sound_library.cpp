@@ -2,8 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace mr {
 namespace {
@@ -82,16 +93,19 @@ std::vector<float> Interleave(const Loop& loop) {
 
 void Normalize(std::vector<float>& s, float peak) {
   float m = 0;
-  for (float v : s) m = std::max(m, std::fabs(v));
+  for (float v : s)
+    m = std::max(m, std::fabs(v));
   if (m < 1e-9f) return;
   float g = peak / m;
-  for (float& v : s) v *= g;
+  for (float& v : s)
+    v *= g;
 }
 
 // Soft saturation keeps peaks round instead of clipping them.
 void Soften(std::vector<float>& s, float drive) {
   float norm = std::tanh(drive);
-  for (float& v : s) v = std::tanh(v * drive) / norm;
+  for (float& v : s)
+    v = std::tanh(v * drive) / norm;
 }
 
 // Karplus-Strong pluck: a plucked string, warm and a little like an oud.
@@ -100,7 +114,8 @@ void Pluck(Loop& out, size_t start, float freq, float seconds, float gain, float
   size_t period = std::max<size_t>(2, static_cast<size_t>(SR / freq));
   std::vector<float> ring(period);
   OnePole soft(freq * 6);
-  for (float& v : ring) v = soft.Low(noise.Next());
+  for (float& v : ring)
+    v = soft.Low(noise.Next());
   size_t n = Samples(seconds);
   size_t pos = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -218,10 +233,16 @@ struct Note {
   float beat, length, midi;
 };
 
-AudioClipPtr MakeLevelMusic() {
-  const float bpm = 120, beat = 60 / bpm;
-  const int bars = 8;
-  Loop drums(Samples(bars * 4 * beat)), melodyBus(drums.Size()), mix(drums.Size());
+// The music loops: bars of four beats at their tempo.
+constexpr float LEVEL_MUSIC_BPM = 120, MENU_MUSIC_BPM = 84;
+constexpr int LEVEL_MUSIC_BARS = 8, MENU_MUSIC_BARS = 4;
+constexpr float LEVEL_MUSIC_SECONDS = LEVEL_MUSIC_BARS * 4 * (60 / LEVEL_MUSIC_BPM);
+constexpr float MENU_MUSIC_SECONDS = MENU_MUSIC_BARS * 4 * (60 / MENU_MUSIC_BPM);
+
+std::vector<float> MakeLevelMusic(size_t n) {
+  const float beat = 60 / LEVEL_MUSIC_BPM;
+  const int bars = LEVEL_MUSIC_BARS;
+  Loop drums(n), melodyBus(drums.Size()), mix(drums.Size());
   auto at = [&](float b) { return Samples(b * beat); };
   // D minor with the raised seventh of the harmonic minor: Dm Bb C A | Dm Bb Gm A.
   const float roots[bars] = {50, 46, 48, 45, 50, 46, 43, 45};
@@ -266,13 +287,13 @@ AudioClipPtr MakeLevelMusic() {
   Normalize(out, 1.0f);
   Soften(out, 1.3f);
   Normalize(out, 0.75f);
-  return AudioClip::FromFloats("music", SoundLibrary::SAMPLE_RATE, 2, out);
+  return out;
 }
 
-AudioClipPtr MakeMenuMusic() {
-  const float bpm = 84, beat = 60 / bpm;
-  const int bars = 4;
-  Loop mix(Samples(bars * 4 * beat)), plucks(mix.Size());
+std::vector<float> MakeMenuMusic(size_t n) {
+  const float beat = 60 / MENU_MUSIC_BPM;
+  const int bars = MENU_MUSIC_BARS;
+  Loop mix(n), plucks(mix.Size());
   auto at = [&](float b) { return Samples(b * beat); };
   const std::vector<std::vector<float>> chords = {{62, 65, 69}, {55, 58, 62}, {58, 62, 65}, {57, 61, 64}};
   const float roots[bars] = {38, 43, 46, 45};
@@ -301,13 +322,12 @@ AudioClipPtr MakeMenuMusic() {
   Normalize(out, 1.0f);
   Soften(out, 1.2f);
   Normalize(out, 0.7f);
-  return AudioClip::FromFloats("menu_music", SoundLibrary::SAMPLE_RATE, 2, out);
+  return out;
 }
 
 // Two tones, half a second each, with short glides; the frequencies are nudged so the loop holds
 // a whole number of cycles and wraps without a click.
-AudioClipPtr MakeSiren() {
-  const size_t n = Samples(1.0f);
+std::vector<float> MakeSiren(size_t n) {
   const float hi = 960, lo = 770, glide = 0.04f;
   auto freqAt = [&](float t) {
     if (t < glide) return lo + (hi - lo) * (t / glide);
@@ -316,7 +336,8 @@ AudioClipPtr MakeSiren() {
     return lo;
   };
   double cycles = 0;
-  for (size_t i = 0; i < n; ++i) cycles += freqAt(static_cast<float>(i) / SR) / SR;
+  for (size_t i = 0; i < n; ++i)
+    cycles += freqAt(static_cast<float>(i) / SR) / SR;
   double k = std::round(cycles) / cycles;
   std::vector<float> out(n);
   double phase = 0;
@@ -327,11 +348,10 @@ AudioClipPtr MakeSiren() {
     phase -= std::floor(phase);
   }
   Normalize(out, 0.7f);
-  return AudioClip::FromFloats("siren", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeSkid() {
-  const size_t n = Samples(0.75f);
+std::vector<float> MakeSkid(size_t n) {
   Noise noise(77);
   BandPass body(1700, 2.2f), squealBand(1150, 8);
   OnePole lp(5000);
@@ -347,7 +367,7 @@ AudioClipPtr MakeSkid() {
     out[i] = lp.Low(v) * env;
   }
   Normalize(out, 0.7f);
-  return AudioClip::FromFloats("skid", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
 // A bell-like tone: a few partials, the upper ones dying sooner.
@@ -356,32 +376,33 @@ void Bell(std::vector<float>& out, size_t start, float freq, float decay, float 
   for (size_t i = start; i < out.size(); ++i) {
     float t = static_cast<float>(i - start) / SR;
     float v = 0;
-    for (const auto& p : partials) v += p[1] * std::sin(TWO_PI * freq * p[0] * t) * std::exp(-t * p[0] / decay);
+    for (const auto& p : partials)
+      v += p[1] * std::sin(TWO_PI * freq * p[0] * t) * std::exp(-t * p[0] / decay);
     out[i] += v * std::min(1.0f, t / 0.002f) * gain;
   }
 }
 
-AudioClipPtr MakeCoin() {
-  std::vector<float> out(Samples(0.55f), 0);
+std::vector<float> MakeCoin(size_t n) {
+  std::vector<float> out(n, 0);
   Bell(out, 0, Midi(83), 0.08f, 0.6f);             // B5, short
   Bell(out, Samples(0.075f), Midi(88), 0.35f, 1);  // E6, ringing
   Normalize(out, 0.75f);
-  return AudioClip::FromFloats("coin", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeGold() {
-  std::vector<float> out(Samples(1.0f), 0);
+std::vector<float> MakeGold(size_t n) {
+  std::vector<float> out(n, 0);
   const float notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
   for (int i = 0; i < 4; ++i)
     Bell(out, Samples(0.06f * static_cast<float>(i)), Midi(notes[i]), 0.45f, i == 3 ? 1.0f : 0.7f);
   // A faint shimmer an octave up, slightly detuned.
   Bell(out, Samples(0.18f), Midi(96) * 1.004f, 0.5f, 0.25f);
   Normalize(out, 0.75f);
-  return AudioClip::FromFloats("gold", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeKey() {
-  std::vector<float> out(Samples(1.3f), 0);
+std::vector<float> MakeKey(size_t n) {
+  std::vector<float> out(n, 0);
   // A rising sweep...
   size_t sweep = Samples(0.3f);
   float phase = 0;
@@ -398,13 +419,13 @@ AudioClipPtr MakeKey() {
     Bell(out, Samples(0.05f + 0.05f * static_cast<float>(i)), Midi(note), 0.12f, 0.25f);
   }
   // ... and a bright A major chord.
-  for (float note : {81.0f, 85.0f, 88.0f}) Bell(out, Samples(0.32f), Midi(note), 0.5f, 0.5f);
+  for (float note : {81.0f, 85.0f, 88.0f})
+    Bell(out, Samples(0.32f), Midi(note), 0.5f, 0.5f);
   Normalize(out, 0.75f);
-  return AudioClip::FromFloats("key", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeCrash() {
-  const size_t n = Samples(1.1f);
+std::vector<float> MakeCrash(size_t n) {
   std::vector<float> out(n, 0);
   Noise noise(1313);
   OnePole lp(4000);
@@ -424,11 +445,10 @@ AudioClipPtr MakeCrash() {
   }
   Soften(out, 1.5f);
   Normalize(out, 0.8f);
-  return AudioClip::FromFloats("crash", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeClick() {
-  const size_t n = Samples(0.06f);
+std::vector<float> MakeClick(size_t n) {
   std::vector<float> out(n);
   Noise noise(5);
   OnePole hp(3000);
@@ -437,19 +457,18 @@ AudioClipPtr MakeClick() {
     out[i] = std::sin(TWO_PI * 1500 * t) * std::exp(-t / 0.012f) + 0.3f * hp.High(noise.Next()) * std::exp(-t / 0.003f);
   }
   Normalize(out, 0.6f);
-  return AudioClip::FromFloats("click", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeToast() {
-  std::vector<float> out(Samples(0.7f), 0);
+std::vector<float> MakeToast(size_t n) {
+  std::vector<float> out(n, 0);
   Bell(out, 0, Midi(79), 0.25f, 0.6f);               // G5
   Bell(out, Samples(0.09f), Midi(86), 0.35f, 0.8f);  // D6
   Normalize(out, 0.6f);
-  return AudioClip::FromFloats("toast", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeBeep(const std::string& name, float note, float seconds) {
-  const size_t n = Samples(seconds);
+std::vector<float> MakeBeep(size_t n, float note, float seconds) {
   std::vector<float> out(n);
   float f = Midi(note);
   for (size_t i = 0; i < n; ++i) {
@@ -459,77 +478,167 @@ AudioClipPtr MakeBeep(const std::string& name, float note, float seconds) {
         (std::sin(TWO_PI * f * t) + 0.2f * std::sin(TWO_PI * 3 * f * t) + 0.1f * std::sin(TWO_PI * 2 * f * t)) * env;
   }
   Normalize(out, 0.6f);
-  return AudioClip::FromFloats(name, SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeComplete() {
-  std::vector<float> out(Samples(1.6f), 0);
+std::vector<float> MakeComplete(size_t n) {
+  std::vector<float> out(n, 0);
   const float notes[] = {74, 78, 81, 86};  // D5 F#5 A5 D6
-  for (int i = 0; i < 4; ++i) Bell(out, Samples(0.11f * static_cast<float>(i)), Midi(notes[i]), 0.4f, 0.7f);
-  for (float note : {74.0f, 78.0f, 81.0f, 86.0f}) Bell(out, Samples(0.5f), Midi(note), 0.7f, 0.45f);
+  for (int i = 0; i < 4; ++i)
+    Bell(out, Samples(0.11f * static_cast<float>(i)), Midi(notes[i]), 0.4f, 0.7f);
+  for (float note : {74.0f, 78.0f, 81.0f, 86.0f})
+    Bell(out, Samples(0.5f), Midi(note), 0.7f, 0.45f);
   Normalize(out, 0.75f);
-  return AudioClip::FromFloats("complete", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-AudioClipPtr MakeFail() {
-  Loop loop(Samples(1.6f));
+std::vector<float> MakeFail(size_t n) {
+  Loop loop(n);
   const float notes[] = {69, 65, 62};  // A4 F4 D4, falling
   for (int i = 0; i < 3; ++i)
     Pluck(loop, Samples(0.22f * static_cast<float>(i)), Midi(notes[i]), 1.0f, 0.5f, 0, 60 + static_cast<uint64_t>(i),
           0.995f);
   std::vector<float> out(loop.Size());
-  for (size_t i = 0; i + Samples(0.05f) < loop.Size(); ++i) out[i] = loop.l[i] + loop.r[i];
+  for (size_t i = 0; i + Samples(0.05f) < loop.Size(); ++i)
+    out[i] = loop.l[i] + loop.r[i];
   Normalize(out, 0.7f);
-  return AudioClip::FromFloats("fail", SoundLibrary::SAMPLE_RATE, 1, out);
+  return out;
 }
 
-const std::map<std::string, std::function<AudioClipPtr()>>& Makers() {
-  static const std::map<std::string, std::function<AudioClipPtr()>> makers = {
-      {"music", MakeLevelMusic},
-      {"menu_music", MakeMenuMusic},
-      {"siren", MakeSiren},
-      {"skid", MakeSkid},
-      {"coin", MakeCoin},
-      {"gold", MakeGold},
-      {"key", MakeKey},
-      {"crash", MakeCrash},
-      {"click", MakeClick},
-      {"toast", MakeToast},
-      {"countdown", [] { return MakeBeep("countdown", 81, 0.25f); }},
-      {"go", [] { return MakeBeep("go", 93, 0.5f); }},
-      {"complete", MakeComplete},
-      {"fail", MakeFail},
+/// A sound of the library: its length is fixed here, so that a clip can exist before its samples.
+struct Recipe {
+  int channels;
+  float seconds;
+  /// Makes that many sample frames.
+  std::function<std::vector<float>(size_t frames)> make;
+};
+
+std::map<std::string, Recipe> MakeRecipes() {
+  return {
+      {"music", {2, LEVEL_MUSIC_SECONDS, MakeLevelMusic}},
+      {"menu_music", {2, MENU_MUSIC_SECONDS, MakeMenuMusic}},
+      {"siren", {1, 1.0f, MakeSiren}},
+      {"skid", {1, 0.75f, MakeSkid}},
+      {"coin", {1, 0.55f, MakeCoin}},
+      {"gold", {1, 1.0f, MakeGold}},
+      {"key", {1, 1.3f, MakeKey}},
+      {"crash", {1, 1.1f, MakeCrash}},
+      {"click", {1, 0.06f, MakeClick}},
+      {"toast", {1, 0.7f, MakeToast}},
+      {"countdown", {1, 0.25f, [](size_t n) { return MakeBeep(n, 81, 0.25f); }}},
+      {"go", {1, 0.5f, [](size_t n) { return MakeBeep(n, 93, 0.5f); }}},
+      {"complete", {1, 1.6f, MakeComplete}},
+      {"fail", {1, 1.6f, MakeFail}},
   };
-  return makers;
 }
 
-std::map<std::string, AudioClipPtr>& Made() {
-  static std::map<std::string, AudioClipPtr> made;
-  return made;
+/// The recipes, the clips made so far and the worker that makes their samples; the worker is
+/// joined before the rest goes, so that it never outlives what it reads.
+struct Library {
+  const std::map<std::string, Recipe> recipes = MakeRecipes();
+  std::mutex lock;
+  std::map<std::string, AudioClipPtr> made;
+  std::thread worker;
+  std::condition_variable wake;
+  std::deque<AudioClipPtr> queue;  // clips whose samples the worker is to make
+  bool stopping = false;
+
+  void Work() {
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+      wake.wait(hold, [this] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      AudioClipPtr clip = queue.front();
+      queue.pop_front();
+      hold.unlock();
+      clip->Samples();
+      hold.lock();
+    }
+  }
+  ~Library() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+  }
+};
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
 }
 
 }  // namespace
 
 AudioClipPtr SoundLibrary::Get(const std::string& name) {
-  auto it = Made().find(name);
-  if (it != Made().end()) return it->second;
-  auto maker = Makers().find(name);
-  if (maker == Makers().end()) return nullptr;
-  AudioClipPtr clip = maker->second();
-  Made()[name] = clip;
+  Library& library = TheLibrary();
+  std::lock_guard<std::mutex> hold(library.lock);
+  auto it = library.made.find(name);
+  if (it != library.made.end()) return it->second;
+  auto recipe = library.recipes.find(name);
+  if (recipe == library.recipes.end()) return nullptr;
+  const Recipe& r = recipe->second;
+  size_t frames = Samples(r.seconds);
+  auto make = r.make;
+  AudioClipPtr clip =
+      AudioClip::Deferred(name, SAMPLE_RATE, r.channels, frames, [make, frames] { return make(frames); });
+  library.made[name] = clip;
+  if (library.worker.joinable()) {
+    library.queue.push_back(clip);
+    library.wake.notify_one();
+  }
   return clip;
 }
 
-bool SoundLibrary::Has(const std::string& name) { return Makers().count(name) > 0; }
+bool SoundLibrary::Has(const std::string& name) { return TheLibrary().recipes.count(name) > 0; }
 
 std::vector<std::string> SoundLibrary::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, maker] : Makers()) names.push_back(name);
+  for (const auto& [name, recipe] : TheLibrary().recipes)
+    names.push_back(name);
   return names;
 }
 
 void SoundLibrary::Preload() {
-  for (const auto& [name, maker] : Makers()) Get(name);
+  for (const std::string& name : Names())
+    Get(name)->Samples();
+}
+
+void SoundLibrary::PrepareAll() {
+  bool working = false;
+  {
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> hold(library.lock);
+    working = library.worker.joinable();
+  }
+  if (!working) {
+    Preload();
+    return;
+  }
+  // The menu's sounds first: the menu is the first scene that plays any.
+  for (const char* first : {"menu_music", "click", "toast"})
+    Get(first);
+  for (const std::string& name : Names())
+    Get(name);
+}
+
+void SoundLibrary::MakeInBackground() {
+  Library& library = TheLibrary();
+  std::lock_guard<std::mutex> hold(library.lock);
+  if (library.worker.joinable()) return;
+  try {
+    library.worker = std::thread([&library] {
+#if defined(__linux__)
+      // Below the frames: on a two-core machine the sounds wait, not the picture.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+      library.Work();
+    });
+  } catch (const std::system_error&) {
+    // No threads here (a web build without them): each sound is made when first played.
+  }
 }
 
 }  // namespace mr

@@ -119,8 +119,7 @@ void Engine::RefreshComponent(Component* c) {
     c->enabledState = true;
     if (c->isBehaviour) {
       auto* b = static_cast<Behaviour*>(c);
-      c->updateIndex = static_cast<long>(updatables.size());
-      updatables.push_back(b);
+      AddUpdatable(b);
       if (!c->started && !c->startQueued) {
         c->startQueued = true;
         startQueue.push_back(b);
@@ -130,8 +129,7 @@ void Engine::RefreshComponent(Component* c) {
   } else if (!shouldRun && c->enabledState) {
     c->enabledState = false;
     if (c->isBehaviour) {
-      if (c->updateIndex >= 0) updatables[static_cast<size_t>(c->updateIndex)] = nullptr;
-      c->updateIndex = -1;
+      RemoveUpdatable(static_cast<Behaviour*>(c));
       // Deactivating or destroying the object ends its routines; disabling the behaviour does not.
       if (!o->ActiveInHierarchy() || o->pendingDestroy || c->pendingDestroy) {
         routines.StopAll(static_cast<Behaviour*>(c));
@@ -156,11 +154,55 @@ void Engine::ProcessStarts() {
   }
 }
 
+void Engine::AddUpdatable(Behaviour* b) {
+  b->updateIndex = static_cast<long>(updatables.size());
+  updatables.push_back(b);
+  for (int i = 0; i < FRAME_CALLBACKS; ++i) {
+    if (!(b->frameCallbacks & (1u << i))) continue;
+    b->callbackIndex[i] = static_cast<int32_t>(callbackLists[i].size());
+    callbackLists[i].push_back(b);
+  }
+}
+
+void Engine::RemoveUpdatable(Behaviour* b) {
+  if (b->updateIndex >= 0) updatables[static_cast<size_t>(b->updateIndex)] = nullptr;
+  b->updateIndex = -1;
+  for (int i = 0; i < FRAME_CALLBACKS; ++i) {
+    if (b->callbackIndex[i] >= 0) callbackLists[i][static_cast<size_t>(b->callbackIndex[i])] = nullptr;
+    b->callbackIndex[i] = -1;
+  }
+  updatablesRemoved = true;
+}
+
+void Engine::CompactUpdatables() {
+  // Keeps the order: behaviours are called in the order they were enabled.
+  size_t out = 0;
+  for (size_t i = 0; i < updatables.size(); ++i) {
+    if (!updatables[i]) continue;
+    updatables[out] = updatables[i];
+    updatables[out]->updateIndex = static_cast<long>(out);
+    ++out;
+  }
+  updatables.resize(out);
+  for (int c = 0; c < FRAME_CALLBACKS; ++c) {
+    std::vector<Behaviour*>& list = callbackLists[c];
+    out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[out] = list[i];
+      list[out]->callbackIndex[c] = static_cast<int32_t>(out);
+      ++out;
+    }
+    list.resize(out);
+  }
+}
+
 template <class F>
-void Engine::ForEachUpdatable(F&& call) {
-  size_t count = updatables.size();
+void Engine::ForEachUpdatable(FrameCallback callback, F&& call) {
+  const std::vector<Behaviour*>& list = callbackLists[static_cast<int>(callback)];
+  size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = updatables[i];
+    Behaviour* b = list[i];
     if (!b || !b->started) continue;
     call(*b);
   }
@@ -209,7 +251,7 @@ void Engine::DestroyNow(GameObject* object) {
     Component* c = object->components[i].get();
     if (c->enabledState) {
       c->enabledState = false;
-      if (c->isBehaviour && c->updateIndex >= 0) updatables[static_cast<size_t>(c->updateIndex)] = nullptr;
+      if (c->isBehaviour) RemoveUpdatable(static_cast<Behaviour*>(c));
       Guarded("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (c->isBehaviour) routines.StopAll(static_cast<Behaviour*>(c));
@@ -224,6 +266,7 @@ void Engine::DestroyNow(GameObject* object) {
   Scene* scene = object->scene;
   object->transform.Detach();
   scene->objects[object->sceneIndex].reset();
+  objectsRemoved = true;
 }
 
 void Engine::ProcessEndOfFrame() {
@@ -250,26 +293,25 @@ void Engine::ProcessEndOfFrame() {
       if (GameObject* o = ref.Get()) DestroyNow(o);
     }
   }
-  // Compact the scene lists and the update list, keeping their order.
-  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    auto& list = scene->objects;
-    size_t out = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      if (out != i) list[out] = std::move(list[i]);
-      list[out]->sceneIndex = out;
-      ++out;
+  // Compact the scene lists and the update lists, keeping their order, when anything left them.
+  if (objectsRemoved) {
+    objectsRemoved = false;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
+      auto& list = scene->objects;
+      size_t out = 0;
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        if (out != i) list[out] = std::move(list[i]);
+        list[out]->sceneIndex = out;
+        ++out;
+      }
+      list.resize(out);
     }
-    list.resize(out);
   }
-  size_t out = 0;
-  for (size_t i = 0; i < updatables.size(); ++i) {
-    if (!updatables[i]) continue;
-    updatables[out] = updatables[i];
-    updatables[out]->updateIndex = static_cast<long>(out);
-    ++out;
+  if (updatablesRemoved) {
+    updatablesRemoved = false;
+    CompactUpdatables();
   }
-  updatables.resize(out);
 }
 
 // Scenes ---------------------------------------------------------------------------------
@@ -409,7 +451,8 @@ void Engine::RunFrame(float unscaledDelta) {
     fixedTime += step;
     inFixedStep = true;
     ProcessStarts();
-    ForEachUpdatable([&](Behaviour& b) { Guarded("FixedUpdate", &b, [&] { b.FixedUpdate(); }); });
+    ForEachUpdatable(FrameCallback::FixedUpdate,
+                     [&](Behaviour& b) { Guarded("FixedUpdate", &b, [&] { b.FixedUpdate(); }); });
     for (size_t i = 0; i < systems.size(); ++i) {
       Guarded("physics step", nullptr, [&] { systems[i]->FixedStep(options.fixedDeltaTime); });
     }
@@ -418,11 +461,12 @@ void Engine::RunFrame(float unscaledDelta) {
   for (size_t i = 0; i < systems.size(); ++i)
     Guarded("input", nullptr, [&] { systems[i]->BeforeUpdate(); });
   ProcessStarts();
-  ForEachUpdatable([&](Behaviour& b) { Guarded("Update", &b, [&] { b.Update(); }); });
+  ForEachUpdatable(FrameCallback::Update, [&](Behaviour& b) { Guarded("Update", &b, [&] { b.Update(); }); });
   routines.ResumeFrame();
   for (size_t i = 0; i < systems.size(); ++i)
     Guarded("animation", nullptr, [&] { systems[i]->AfterUpdate(); });
-  ForEachUpdatable([&](Behaviour& b) { Guarded("LateUpdate", &b, [&] { b.LateUpdate(); }); });
+  ForEachUpdatable(FrameCallback::LateUpdate,
+                   [&](Behaviour& b) { Guarded("LateUpdate", &b, [&] { b.LateUpdate(); }); });
   for (size_t i = 0; i < systems.size(); ++i)
     Guarded("render", nullptr, [&] { systems[i]->AfterLateUpdate(); });
   ProcessEndOfFrame();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/callback_watch.h"
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 
@@ -196,7 +197,10 @@ class Engine {
   void BroadcastToBehaviours(const std::function<void(Behaviour&)>& call, const char* what);
   void ReportCallbackError(const char* what, const Component* component, const char* message);
   template <class F>
-  void ForEachUpdatable(F&& call);
+  void ForEachUpdatable(FrameCallback callback, F&& call);
+  void AddUpdatable(Behaviour* behaviour);
+  void RemoveUpdatable(Behaviour* behaviour);
+  void CompactUpdatables();
 
   EngineOptions options;
   std::vector<std::unique_ptr<EngineSystem>> systems;
@@ -212,8 +216,12 @@ class Engine {
   std::vector<std::string> sceneHistory;
   Scene* creationScene = nullptr;  // where new objects go while a scene is being built
   int heldBuildDepth = 0;
-  std::vector<GameObject*> heldObjects;    // created during a held build, awaiting activation
-  std::vector<Behaviour*> updatables;      // enabled behaviours; nullptr marks a removed entry
+  std::vector<GameObject*> heldObjects;  // created during a held build, awaiting activation
+  std::vector<Behaviour*> updatables;    // enabled behaviours; nullptr marks a removed entry
+  // The enabled behaviours whose classes override each frame callback, in the order of the
+  // list above: a frame costs what the behaviours that do something cost, not all of them.
+  std::vector<Behaviour*> callbackLists[FRAME_CALLBACKS];
+  bool updatablesRemoved = false, objectsRemoved = false;
   std::vector<Ref<Behaviour>> startQueue;  // may outlive its entries: checked handles
   std::vector<GameObject*> destroyQueue;
   std::vector<Component*> componentDestroyQueue;

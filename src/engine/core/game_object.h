@@ -17,6 +17,7 @@
 
 namespace mr {
 
+class Behaviour;
 class Scene;
 
 class GameObject final : public Object {
@@ -45,6 +46,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    raw->frameCallbacks = detail::OverriddenFrameCallbacks<T, Behaviour>();
     AttachComponent(std::move(component));
     return raw;
   }
@@ -77,7 +79,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitHierarchy(includeInactive, [&](const GameObject& o) {
-      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      for (T* t : o.GetComponents<T>())
+        out.push_back(t);
       return true;
     });
     return out;
@@ -146,7 +149,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   ForEachLoadedObject(
       [&](GameObject& o) {
-        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        for (T* t : o.GetComponents<T>())
+          out.push_back(t);
       },
       includeInactive);
   return out;
@@ -159,7 +163,6 @@ void Destroy(Component* component);
 void DontDestroyOnLoad(GameObject* object);
 /// Builds a copy of a template, under parent when given, then runs its lifecycle calls.
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 
 }  // namespace mr

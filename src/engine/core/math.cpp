@@ -25,8 +25,12 @@ Quat Quat::AngleAxis(float angleDeg, const Vec3& axis) {
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  // z first, then x, then y: q = qy * qx * qz.
-  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+  // z first, then x, then y: q = qy * qx * qz. A turn of zero degrees is the identity, left out
+  // (most turns are about one axis: a spinning coin, a car's heading).
+  Quat q = yDeg != 0 ? AngleAxis(yDeg, Vec3::Up()) : Identity();
+  if (xDeg != 0) q = q * AngleAxis(xDeg, Vec3::Right());
+  if (zDeg != 0) q = q * AngleAxis(zDeg, Vec3::Forward());
+  return q;
 }
 
 Quat Quat::operator*(const Quat& o) const {

@@ -8,25 +8,50 @@
 namespace mr {
 namespace {
 uint64_t nextVersion = 1;
+constexpr int MAX_WATCHERS = 8;
+TransformWatcher* watchers[MAX_WATCHERS] = {};
+}  // namespace
+
+Transform::~Transform() {
+  for (int i = 0; i < MAX_WATCHERS && queuedIn; ++i) {
+    uint8_t b = static_cast<uint8_t>(1u << i);
+    if (!(queuedIn & b)) continue;
+    queuedIn &= static_cast<uint8_t>(~b);
+    if (TransformWatcher* w = watchers[i])
+      w->moved.erase(std::remove(w->moved.begin(), w->moved.end(), this), w->moved.end());
+  }
 }
 
 void Transform::MarkDirty() {
   version = ++nextVersion;
+  TellWatchers();
   MarkWorldDirty();
 }
 
 void Transform::MarkWorldDirty() {
   // A dirty transform's descendants are dirty as well (a clean child implies a clean parent),
-  // so the walk stops at the first one that is already dirty.
+  // so the walk stops at the first one that is already dirty. Whoever reads a version reads a
+  // clean transform, so the first move after a read always comes through here.
   if (worldDirty) return;
   worldDirty = true;
-  for (Transform* c : children) c->MarkWorldDirty();
+  version = ++nextVersion;
+  TellWatchers();
+  for (Transform* c : children)
+    c->MarkWorldDirty();
+}
+
+void Transform::TellWatchers() {
+  uint8_t waiting = watchedBy & static_cast<uint8_t>(~queuedIn);
+  if (!waiting) return;
+  queuedIn |= waiting;
+  for (int i = 0; i < MAX_WATCHERS; ++i) {
+    if (waiting & (1u << i)) watchers[i]->moved.push_back(this);
+  }
 }
 
 uint64_t Transform::Version() const {
-  uint64_t v = version;
-  for (const Transform* p = parent; p; p = p->parent) v = std::max(v, p->version);
-  return v;
+  if (worldDirty) LocalToWorld();
+  return version;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -59,15 +84,11 @@ Vec3 Transform::Position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p); }
 
 Quat Transform::Rotation() const { return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation; }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent ? parent->Rotation().Inverse() * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent ? parent->Rotation().Inverse() * q : q); }
 
 Vec3 Transform::LossyScale() const {
   if (!parent) return localScale;
@@ -110,7 +131,8 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 Transform* Transform::Root() {
   Transform* t = this;
-  while (t->parent) t = t->parent;
+  while (t->parent)
+    t = t->parent;
   return t;
 }
 
@@ -163,6 +185,49 @@ void Transform::SetSiblingIndex(size_t index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::min(index, sib.size());
   sib.insert(sib.begin() + static_cast<long>(index), this);
+}
+
+TransformWatcher::TransformWatcher() {
+  for (int i = 0; i < MAX_WATCHERS; ++i) {
+    if (!watchers[i]) {
+      watchers[i] = this;
+      bit = static_cast<uint8_t>(1u << i);
+      return;
+    }
+  }
+  throw Error("too many transform watchers");
+}
+
+TransformWatcher::~TransformWatcher() {
+  // Transforms still watched keep the bit: a later watcher in this slot may hear of them.
+  for (Transform* t : moved)
+    t->queuedIn &= static_cast<uint8_t>(~bit);
+  for (int i = 0; i < MAX_WATCHERS; ++i) {
+    if (watchers[i] == this) watchers[i] = nullptr;
+  }
+}
+
+void TransformWatcher::Watch(Transform& transform) {
+  transform.watchedBy |= bit;
+  transform.Version();  // clean: its next move is heard
+}
+
+void TransformWatcher::Unwatch(Transform& transform) {
+  transform.watchedBy &= static_cast<uint8_t>(~bit);
+  if (transform.queuedIn & bit) {
+    transform.queuedIn &= static_cast<uint8_t>(~bit);
+    moved.erase(std::remove(moved.begin(), moved.end(), &transform), moved.end());
+  }
+}
+
+const std::vector<Transform*>& TransformWatcher::TakeMoved() {
+  taken.clear();
+  taken.swap(moved);
+  for (Transform* t : taken) {
+    t->queuedIn &= static_cast<uint8_t>(~bit);
+    t->Version();
+  }
+  return taken;
 }
 
 Transform* Transform::Find(std::string_view path) const {

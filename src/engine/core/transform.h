@@ -1,7 +1,10 @@
 // Position, rotation and scale of a scene object relative to its parent, and the ordered
-// hierarchy of children. World values are derived from the parent chain and cached.
+// hierarchy of children. World values are derived from the parent chain and cached; a move
+// marks the transform and its descendants dirty, and a TransformWatcher hears of the moves of
+// the transforms it watches, so that systems redo only what moved instead of polling everything.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -71,14 +74,19 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* other) const;
 
-  /// Increases whenever this transform or one of its ancestors moves.
+  /// Increases whenever this transform or one of its ancestors moves after the last read.
+  /// O(1); brings the world matrix up to date.
   uint64_t Version() const;
+
+  ~Transform();
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class TransformWatcher;
   void MarkDirty();
   void MarkWorldDirty();
+  void TellWatchers();
   void Detach();
 
   GameObject* owner;
@@ -89,7 +97,36 @@ class Transform {
   Vec3 localScale{1, 1, 1};
   mutable Mat4 worldMatrix;
   mutable bool worldDirty = true;
-  mutable uint64_t version = 1;
+  uint8_t watchedBy = 0;  // one bit per TransformWatcher
+  uint8_t queuedIn = 0;   // the watchers whose moved list holds this transform
+  uint64_t version = 1;
+};
+
+/// Hears of the moves of the transforms it watches: each one that moved (itself or an
+/// ancestor) since the last TakeMoved is listed once. A watched transform that is listed is
+/// dirty or was; one that is not is clean, so the first move after each TakeMoved is heard.
+/// At most eight watchers exist at a time (the physics world and the render system use one);
+/// a watcher may hear of a transform that an earlier watcher of its slot left watched, so it
+/// checks what it hears against what it knows (and unwatches the others).
+class TransformWatcher {
+ public:
+  TransformWatcher();
+  ~TransformWatcher();
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+  void Watch(Transform& transform);
+  void Unwatch(Transform& transform);
+  bool Watches(const Transform& transform) const { return (transform.watchedBy & bit) != 0; }
+  /// The watched transforms that moved since the last call, in the order they first moved,
+  /// their world matrices up to date. Valid until the next call.
+  const std::vector<Transform*>& TakeMoved();
+
+ private:
+  friend class Transform;
+  uint8_t bit = 0;
+  std::vector<Transform*> moved;
+  std::vector<Transform*> taken;
 };
 
 }  // namespace mr

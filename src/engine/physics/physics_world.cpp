@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -129,7 +130,11 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;  // registration order; null = removed
-  std::vector<Watch> watches;                                    // by collider index: what to poll each step
+  std::vector<Watch> watches;                                    // by collider index: the version last synced
+  // Colliders by transform: the transforms that moved since the last step are all that is redone.
+  std::unordered_multimap<const Transform*, PhysicsColliderEntry*> byTransform;
+  TransformWatcher moves;
+  std::vector<PhysicsColliderEntry*> movedScratch;
   std::vector<PhysicsColliderEntry*> dirtyList;
   std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
   std::vector<Bin> bins;
@@ -148,7 +153,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     world.SetAutoClearForces(false);  // no forces are ever applied
     world.SetContactListener(this);
     world.SetContactFilter(this);
-    for (uint32_t& mask : layerMask) mask = 0xffffffffu;
+    for (uint32_t& mask : layerMask)
+      mask = 0xffffffffu;
     contacts.isCurrent = &IsCurrent;
   }
 
@@ -184,7 +190,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
       contact.GetWorldManifold(&manifold);
       event.normal = FromGround(manifold.normal);  // from fixture A towards fixture B
       event.pointCount = std::min(contact.GetManifold()->pointCount, 2);
-      for (int i = 0; i < event.pointCount; ++i) event.points[i] = FromGround(manifold.points[i]);
+      for (int i = 0; i < event.pointCount; ++i)
+        event.points[i] = FromGround(manifold.points[i]);
     }
     contacts.Record(event);
   }
@@ -222,9 +229,22 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     entry->index = colliders.size();
     entry->serial = nextSerial++;
     collider.physicsEntry = entry.get();
+    if (byTransform.count(entry->transform) == 0) moves.Watch(box->GetTransform());
+    byTransform.emplace(entry->transform, entry.get());
     watches.push_back({entry->transform, entry->transform->Version()});
     MarkDirty(*entry);
     colliders.push_back(std::move(entry));
+  }
+
+  void ForgetTransform(PhysicsColliderEntry& entry) {
+    auto range = byTransform.equal_range(entry.transform);
+    for (auto it = range.first; it != range.second; ++it) {
+      if (it->second == &entry) {
+        byTransform.erase(it);
+        break;
+      }
+    }
+    if (byTransform.count(entry.transform) == 0) moves.Unwatch(entry.collider->GetTransform());
   }
 
   void RemoveCollider(Collider& collider) {
@@ -233,6 +253,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     Detach(*entry);
     collider.physicsEntry = nullptr;
     if (entry->queued) dirtyList.erase(std::remove(dirtyList.begin(), dirtyList.end(), entry), dirtyList.end());
+    ForgetTransform(*entry);
     watches[entry->index].transform = nullptr;
     colliders[entry->index].reset();
     collidersRemoved = true;
@@ -556,15 +577,25 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     if (collidersRemoved) CompactColliders();
     if (bodiesRemoved) CompactBodies();
     collidersRemoved = bodiesRemoved = false;
-    for (auto& entry : bodies) SyncBody(*entry);
+    for (auto& entry : bodies)
+      SyncBody(*entry);
     if (ownersDirty) {
       ownersDirty = false;
-      for (auto& entry : colliders) MarkDirty(*entry);
+      for (auto& entry : colliders)
+        MarkDirty(*entry);
     }
-    // Polling every collider's transform version is the cheap part; only what moved is redone.
-    for (size_t i = 0; i < watches.size(); ++i) {
-      const Watch& watch = watches[i];
-      if (watch.transform->Version() != watch.version) SyncCollider(*colliders[i]);
+    // Only the colliders whose transforms moved are looked at, in registration order.
+    movedScratch.clear();
+    for (Transform* t : moves.TakeMoved()) {
+      auto range = byTransform.equal_range(t);
+      if (range.first == range.second) moves.Unwatch(*t);  // left watched by an earlier world
+      for (auto it = range.first; it != range.second; ++it)
+        movedScratch.push_back(it->second);
+    }
+    std::sort(movedScratch.begin(), movedScratch.end(),
+              [](const PhysicsColliderEntry* a, const PhysicsColliderEntry* b) { return a->index < b->index; });
+    for (PhysicsColliderEntry* entry : movedScratch) {
+      if (entry->transform->Version() != watches[entry->index].version) SyncCollider(*entry);
     }
     for (size_t i = 0; i < dirtyList.size(); ++i) {
       PhysicsColliderEntry* entry = dirtyList[i];
@@ -603,7 +634,9 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world must not reach back into it.
   for (auto& entry : impl->colliders) {
-    if (entry) entry->collider->physicsEntry = nullptr;
+    if (!entry) continue;
+    entry->collider->physicsEntry = nullptr;
+    impl->moves.Unwatch(entry->collider->GetTransform());
   }
   for (auto& entry : impl->bodies) {
     if (entry) entry->body->physicsEntry = nullptr;

@@ -3,7 +3,6 @@
 #include <stb_truetype.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
@@ -32,7 +31,7 @@ std::string FontPath(const std::string& dataName, const char* systemPath) {
 }
 
 Font& MakeDefaultFont() {
-  static Font font(FontPath("fonts/DejaVuSans.ttf", SYSTEM_FONT));
+  static Font font(Font::DefaultPath());
   std::string hangul = FontPath("fonts/NanumGothic.ttf", SYSTEM_HANGUL_FONT);
   if (std::ifstream(hangul, std::ios::binary)) {
     font.AddFallback(std::make_unique<Font>(hangul));
@@ -54,6 +53,8 @@ Font& Font::Default() {
   static Font& font = MakeDefaultFont();
   return font;
 }
+
+std::string Font::DefaultPath() { return FontPath("fonts/DejaVuSans.ttf", SYSTEM_FONT); }
 
 void Font::AddFallback(std::unique_ptr<Font> fallback) {
   if (!fallback || !fallback->Loaded()) return;
@@ -91,9 +92,20 @@ Font::DistanceField Font::GlyphDistanceField(uint32_t codepoint, int pixelsPerEm
   return field;
 }
 
+std::vector<unsigned char> Font::ReadFile(const std::string& fontPath) {
+  // In one read: a font of several megabytes taken a character at a time holds up start-up.
+  std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  std::vector<unsigned char> data(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return {};
+  return data;
+}
+
 Font::Font(const std::string& fontPath) : impl(std::make_unique<Impl>()), path(fontPath) {
-  std::ifstream in(fontPath, std::ios::binary);
-  if (in) impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  impl->data = ReadFile(fontPath);
   if (impl->data.empty()) {
     Log::Warning("font " + fontPath + ": cannot be read; text is measured with fixed-width stand-in metrics");
     return;

@@ -42,6 +42,10 @@ class Font {
  public:
   /// The default font: DejaVu Sans from the data folder ("fonts/DejaVuSans.ttf") or the system.
   static Font& Default();
+  /// The file the default font is read from.
+  static std::string DefaultPath();
+  /// The bytes of a font file; empty when it cannot be read.
+  static std::vector<unsigned char> ReadFile(const std::string& path);
   /// Loads a TrueType file; on failure the stand-in metrics are used and Loaded() is false.
   explicit Font(const std::string& path);
   ~Font();

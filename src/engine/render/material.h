@@ -49,6 +49,10 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 class Material {
  public:
+  /// The keyword of a shadow stand-in (a dark shape on the ground under an object): a GPU
+  /// backend draws it only where it draws no shadow map of the sun.
+  static constexpr const char* SHADOW_STAND_IN = "_SHADOW_STAND_IN";
+
   explicit Material(std::string name = "Material", Shader shader = Shader::Standard);
   Material(const Material&) = delete;  // copies go through Instantiate, which gives a new serial
   Material& operator=(const Material&) = delete;

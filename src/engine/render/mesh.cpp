@@ -29,16 +29,39 @@ void Mesh::SetGeometry(std::vector<Vertex> vertexList, std::vector<uint32_t> ind
   }
   subMeshes = std::move(parts);
   ++version;
+  largestTriangle = -1;
   RecalculateBounds();
 }
 
 void Mesh::SetVertexColor(const Color& color) {
-  for (Vertex& v : vertices) v.color = color;
+  for (Vertex& v : vertices)
+    v.color = color;
   ++version;
+}
+
+void Mesh::ReleaseGeometry() {
+  largestTriangle = LargestTriangle();
+  std::vector<Vertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
 }
 
 uint32_t Mesh::TriangleCount(size_t subMesh) const {
   return subMesh < subMeshes.size() ? subMeshes[subMesh].indexCount / 3 : 0;
+}
+
+float Mesh::LargestTriangle() const {
+  if (largestTriangle >= 0) return largestTriangle;
+  float largest = 0;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vec3& a = vertices[indices[i]].position;
+    const Vec3& b = vertices[indices[i + 1]].position;
+    const Vec3& c = vertices[indices[i + 2]].position;
+    Vec3 lo{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::min({a.z, b.z, c.z})};
+    Vec3 hi{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})};
+    largest = std::max({largest, hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  }
+  largestTriangle = largest;
+  return largest;
 }
 
 void Mesh::RecalculateBounds() {
@@ -95,7 +118,8 @@ MeshPtr MeshBuilder::Build(const std::string& name) const {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     SubMesh sub{static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(part.indices.size())};
     vertices.insert(vertices.end(), part.vertices.begin(), part.vertices.end());
-    for (uint32_t i : part.indices) indices.push_back(base + i);
+    for (uint32_t i : part.indices)
+      indices.push_back(base + i);
     subMeshes.push_back(sub);
   }
   auto mesh = std::make_shared<Mesh>(name);

@@ -49,6 +49,9 @@ class Mesh {
   void SetGeometry(std::vector<Vertex> vertexList, std::vector<uint32_t> indexList, std::vector<SubMesh> parts);
   /// Paints every vertex with one colour.
   void SetVertexColor(const Color& color);
+  /// Lets go of the vertices and indices once a backend keeps its own copy; the bounds, the
+  /// sub-meshes and the version stay.
+  void ReleaseGeometry();
 
   size_t SubMeshCount() const { return subMeshes.size(); }
   uint32_t TriangleCount() const { return static_cast<uint32_t>(indices.size() / 3); }
@@ -57,6 +60,9 @@ class Mesh {
   /// Local-space bounds of the vertices.
   const Bounds& GetBounds() const { return bounds; }
   void RecalculateBounds();
+  /// The longest side of any triangle's box (local units): how much a value worked out at one
+  /// corner can be off across a triangle.
+  float LargestTriangle() const;
 
  private:
   std::string name;
@@ -66,6 +72,7 @@ class Mesh {
   std::vector<uint32_t> indices;
   std::vector<SubMesh> subMeshes;
   Bounds bounds;
+  mutable float largestTriangle = -1;  // worked out on first use
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -7,6 +7,15 @@ namespace mr {
 void MeshRenderer::SetMesh(MeshPtr value) {
   mesh = std::move(value);
   cachedVersion = 0;
+  Changed();
+}
+
+void MeshRenderer::SetStatic(bool value) {
+  if (value == isStatic) return;
+  bool listed = Listed();
+  if (listed) OnDisable();
+  isStatic = value;
+  if (listed) OnEnable();
 }
 
 void MeshRenderer::Set(MeshPtr meshValue, MaterialPtr material) {

@@ -22,6 +22,12 @@ class MeshRenderer : public Renderer {
   /// The object's local-to-world matrix, cached by transform version.
   const Mat4& WorldMatrix() const;
 
+  /// A static renderer's object does not move (map pieces, scenery): the render system draws it
+  /// merged with the static renderers round it, a few draw calls for a whole town. It may still
+  /// be switched on and off or moved; each such change costs a merge of every static renderer.
+  void SetStatic(bool value);
+  bool IsStatic() const { return isStatic; }
+
  private:
   void Refresh() const;
   MeshPtr mesh;

@@ -9,19 +9,29 @@
 
 namespace mr {
 
+class Mesh;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   /// Draws (or counts) one frame; fills stats with what was drawn.
   virtual void Draw(const RenderFrame& frame, RenderStats& stats) = 0;
+  /// Whether every frame must be built and drawn. A backend that only counts is handed a
+  /// frame when someone asks what the frame holds, not every frame.
+  virtual bool DrawsEveryFrame() const { return true; }
   /// The last drawn picture as RGBA rows from the top; false when the backend keeps none.
   virtual bool CaptureFrame(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
+  /// Whether the backend keeps its own copy of the mesh as it is now (a GPU backend that has
+  /// uploaded it), so that the mesh's own vertices can go.
+  virtual bool Holds(const Mesh& /*mesh*/) const { return false; }
 };
 
-/// Draws nothing; counts what each frame would draw.
+/// Draws nothing; counts what a frame would draw, when asked.
 class NullRenderBackend : public RenderBackend {
  public:
   void Draw(const RenderFrame& frame, RenderStats& stats) override;
+  bool DrawsEveryFrame() const override { return false; }
+  /// Frames counted (built on demand, so usually fewer than the frames run).
   long FramesDrawn() const { return frames; }
 
  private:

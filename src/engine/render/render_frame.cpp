@@ -12,7 +12,14 @@ void RenderFrame::Clear() {
   lines.clear();
   particles.clear();
   lights.clear();
+  mergedIndices.clear();
   ambient = Color::Black();
+}
+
+std::pair<uint32_t, uint32_t> DrawBatch::Indices() const {
+  if (merged || indexCount > 0 || !mesh || subMesh >= mesh->SubMeshCount()) return {firstIndex, indexCount};
+  const SubMesh& sub = mesh->SubMeshes()[subMesh];
+  return {sub.indexStart, sub.indexCount};
 }
 
 RenderStats RenderStats::Count(const RenderFrame& frame) {
@@ -30,7 +37,7 @@ RenderStats RenderStats::Count(const RenderFrame& frame) {
           ++s.drawCalls;
           ++s.batches;
           s.instances += b.instanceCount;
-          if (b.mesh) s.triangles += b.instanceCount * b.mesh->TriangleCount(b.subMesh);
+          if (b.mesh) s.triangles += b.instanceCount * (b.Indices().second / 3);
           break;
         }
         case DrawKind::Text: {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,7 +22,7 @@ class TextLabel;
 class LineRenderer;
 class ParticleSystem;
 
-/// Draws `instanceCount` copies of one sub-mesh with one material.
+/// Draws `instanceCount` copies of one sub-mesh (or a range of its indices) with one material.
 struct DrawBatch {
   const Mesh* mesh = nullptr;
   uint32_t subMesh = 0;
@@ -30,6 +31,20 @@ struct DrawBatch {
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
   int queue = 0;
+  /// Indices [firstIndex, firstIndex + indexCount) of the mesh's index list; the whole sub-mesh
+  /// when indexCount is 0. Merged: of the frame's mergedIndices.
+  uint32_t firstIndex = 0, indexCount = 0;
+  /// A merged static mesh, already in world space (one instance: the identity), whose indices
+  /// (the triangles in view) are in the frame.
+  bool merged = false;
+  /// Merged: along the camera's view to its nearest and farthest parts (near things draw first,
+  /// things before the fog begins need none).
+  float depth = 0, farDepth = 0;
+  /// Merged: the longest side of a triangle's box among those seen (world units).
+  float largestTriangle = 0;
+
+  /// The indices drawn: start and count.
+  std::pair<uint32_t, uint32_t> Indices() const;
 };
 
 struct TextDraw {
@@ -105,6 +120,8 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   std::vector<FrameLight> lights;
   Color ambient;
+  /// The triangles of the merged static draws, into their meshes' vertices.
+  std::vector<uint32_t> mergedIndices;
 
   /// Empties every list, keeping their memory for the next frame.
   void Clear();
@@ -126,6 +143,8 @@ struct RenderStats {
   uint32_t particleSystems = 0;
   uint32_t particles = 0;
   uint32_t culled = 0;
+  /// Mesh instances that cast the sun's shadow (a GPU backend's count).
+  uint32_t shadowCasters = 0;
   bool blur = false;
 
   /// Counts what a backend would draw for the frame.

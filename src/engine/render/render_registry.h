@@ -2,6 +2,7 @@
 // lists as they are enabled and disabled so that gathering a frame never walks the scene.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace mr {
@@ -10,9 +11,17 @@ class Renderer;
 class TextLabel;
 class ParticleSystem;
 
+class MeshRenderer;
+
 class RenderRegistry {
  public:
+  /// Enabled renderers, but for the static mesh renderers.
   static std::vector<Renderer*>& Renderers();
+  /// Enabled static mesh renderers (drawn merged when the render system can).
+  static std::vector<MeshRenderer*>& StaticRenderers();
+  /// Increases whenever a static mesh renderer comes, goes or changes its mesh or materials.
+  static uint64_t StaticVersion();
+  static void StaticChanged();
   static std::vector<TextLabel*>& Texts();
   static std::vector<ParticleSystem*>& ParticleSystems();
 
@@ -37,6 +46,7 @@ class RenderRegistry {
   }
 
   static long& IndexOf(Renderer* r);
+  static long& IndexOf(MeshRenderer* r);
   static long& IndexOf(TextLabel* t);
   static long& IndexOf(ParticleSystem* p);
 };

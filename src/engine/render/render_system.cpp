@@ -7,11 +7,13 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/static_batches.h"
 #include "engine/render/text_label.h"
 
 namespace mr {
@@ -28,47 +30,12 @@ struct Item {
   uint32_t materialSerial;
   uint32_t meshSerial;
   uint32_t subMesh;
-  const void* source;  // MeshRenderer, TextLabel, LineRenderer or ParticleSystem
+  const void* source;  // MeshRenderer, TextLabel, LineRenderer or ParticleSystem; none when merged
   const Material* material;
   const Mesh* mesh;
+  uint32_t firstIndex = 0, indexCount = 0;  // a merged static range
+  float farDepth = 0, largestTriangle = 0;
 };
-
-struct Plane {
-  float a, b, c, d;
-};
-
-// The six planes of the view volume (GL clip space), facing inwards.
-void ExtractPlanes(const Mat4& m, Plane out[6]) {
-  auto row = [&](int r, float v[4]) {
-    for (int c = 0; c < 4; ++c) v[c] = m(r, c);
-  };
-  float r0[4], r1[4], r2[4], r3[4];
-  row(0, r0);
-  row(1, r1);
-  row(2, r2);
-  row(3, r3);
-  const float* rows[3] = {r0, r1, r2};
-  int k = 0;
-  for (const float* r : rows) {
-    for (float sign : {1.0f, -1.0f}) {
-      Plane p{r3[0] + sign * r[0], r3[1] + sign * r[1], r3[2] + sign * r[2], r3[3] + sign * r[3]};
-      float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-      if (len > 1e-12f) p = {p.a / len, p.b / len, p.c / len, p.d / len};
-      out[k++] = p;
-    }
-  }
-}
-
-bool Visible(const Plane planes[6], const Bounds& b) {
-  Vec3 c = b.center, e = b.Extents();
-  for (int i = 0; i < 6; ++i) {
-    const Plane& p = planes[i];
-    // Distance of the box's most inward corner: the box is out when even that is behind.
-    float r = e.x * std::fabs(p.a) + e.y * std::fabs(p.b) + e.z * std::fabs(p.c);
-    if (p.a * c.x + p.b * c.y + p.c * c.z + p.d + r < 0) return false;
-  }
-  return true;
-}
 
 // Sort keys: one 64-bit integer per item, so sorting compares integers instead of records.
 // Serials are truncated to 20 bits; a clash only costs a batch, as merging compares pointers.
@@ -97,11 +64,14 @@ struct RenderSystem::Scratch {
   std::vector<Item> opaque;
   std::vector<Item> transparent;
   std::vector<std::pair<uint64_t, uint32_t>> order;
+  std::vector<StaticBatches::Draw> merged;
+  StaticBatches statics;
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> b)
     : backend(b ? std::move(b) : std::make_unique<NullRenderBackend>()), scratch(std::make_unique<Scratch>()) {
   current = this;
+  staticBatching = backend->DrawsEveryFrame();
 }
 
 RenderSystem::~RenderSystem() {
@@ -112,24 +82,45 @@ RenderSystem* RenderSystem::Current() { return current; }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
   backend = value ? std::move(value) : std::make_unique<NullRenderBackend>();
+  staticBatching = backend->DrawsEveryFrame();
 }
+
+const StaticBatches& RenderSystem::Statics() const { return scratch->statics; }
 
 void RenderSystem::AfterLateUpdate() {
   Engine* engine = Engine::CurrentOrNull();
   float dt = engine ? engine->DeltaTime() : 0;
   // Copy: a particle system could be switched off by nothing here, but stay safe.
   std::vector<ParticleSystem*> systems = RenderRegistry::ParticleSystems();
-  for (ParticleSystem* ps : systems) ps->Simulate(dt);
-  Render();
+  for (ParticleSystem* ps : systems)
+    ps->Simulate(dt);
+  if (backend->DrawsEveryFrame()) {
+    Render();
+  } else {
+    frameStale = true;
+  }
 }
 
 void RenderSystem::Render() {
   BuildFrame(frame);
+  frameStale = false;
   stats = RenderStats();
   backend->Draw(frame, stats);
+  if (staticBatching) scratch->statics.AfterDraw(*backend);
+}
+
+const RenderStats& RenderSystem::LastFrameStats() {
+  if (frameStale) Render();
+  return stats;
+}
+
+const RenderFrame& RenderSystem::LastFrame() {
+  if (frameStale) Render();
+  return frame;
 }
 
 void RenderSystem::BuildFrame(RenderFrame& out) {
+  ++framesBuilt;
   out.Clear();
   out.screenWidth = Device::ScreenWidth();
   out.screenHeight = Device::ScreenHeight();
@@ -152,7 +143,9 @@ void RenderSystem::BuildFrame(RenderFrame& out) {
       out.lights.push_back(l);
     }
   }
-  for (Camera* camera : Camera::AllCameras()) GatherCamera(*camera, out);
+  if (staticBatching) scratch->statics.Update();
+  for (Camera* camera : Camera::AllCameras())
+    GatherCamera(*camera, out);
 }
 
 void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
@@ -172,8 +165,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
     view.blurKeep = blur->keepPicture;
     view.blurSerial = blur->PictureSerial();
   }
-  Plane planes[6];
-  ExtractPlanes(view.projection * view.view, planes);
+  const Frustum frustum = Frustum::Of(view.projection * view.view);
   const Vec3 camPos = view.position, camForward = ct.Forward();
   const uint32_t mask = camera.CullingMask();
   auto depthOf = [&](const Vec3& p) { return Vec3::Dot(p - camPos, camForward); };
@@ -186,33 +178,65 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
     (item.queue > RenderQueue::TRANSPARENT_THRESHOLD ? transparent : opaque).push_back(item);
   };
 
+  auto gatherMesh = [&](const MeshRenderer* mr) {
+    if (!Layers::InMask(mr->GetGameObject()->Layer(), mask)) return;
+    const Mesh* mesh = mr->GetMesh().get();
+    if (!mesh || mesh->SubMeshCount() == 0) return;
+    Bounds bounds = mr->WorldBounds();
+    if (!frustum.Sees(bounds)) {
+      ++view.culled;
+      return;
+    }
+    float depth = depthOf(bounds.center);
+    const auto& materials = mr->SharedMaterials();
+    uint32_t lastSub = static_cast<uint32_t>(mesh->SubMeshCount() - 1);
+    for (size_t i = 0; i < materials.size(); ++i) {
+      const Material* m = materials[i].get();
+      if (!m) continue;
+      uint32_t sub = std::min<uint32_t>(static_cast<uint32_t>(i), lastSub);
+      place({DrawKind::Mesh, m->EffectiveRenderQueue(), mr->SortingOrder(), depth, m->Serial(), mesh->Serial(), sub, mr,
+             m, mesh});
+    }
+  };
+  // Static renderers: merged ranges and the few that cannot merge, or each on its own.
+  if (staticBatching) {
+    StaticBatches::View seen{camPos, camForward, mask, 0};
+    if (!camera.Orthographic()) seen.pixelsPerUnit = view.projection.m[5] * view.pixelRect.height * 0.5f;
+    scratch->merged.clear();
+    scratch->statics.Gather(frustum, seen, scratch->merged, out.mergedIndices);
+    for (const StaticBatches::Draw& d : scratch->merged) {
+      Item item{DrawKind::Mesh,
+                d.material->EffectiveRenderQueue(),
+                0,
+                d.depth,
+                d.material->Serial(),
+                d.mesh->Serial(),
+                0,
+                nullptr,
+                d.material,
+                d.mesh};
+      item.firstIndex = d.firstIndex;
+      item.indexCount = d.indexCount;
+      item.farDepth = d.farDepth;
+      item.largestTriangle = d.largestTriangle;
+      place(item);
+    }
+    for (const MeshRenderer* mr : scratch->statics.Loose())
+      gatherMesh(mr);
+  } else {
+    for (const MeshRenderer* mr : RenderRegistry::StaticRenderers())
+      gatherMesh(mr);
+  }
   for (Renderer* r : RenderRegistry::Renderers()) {
     const GameObject* object = r->GetGameObject();
     if (!Layers::InMask(object->Layer(), mask)) continue;
     if (r->kind == Renderer::Kind::Mesh) {
-      auto* mr = static_cast<MeshRenderer*>(r);
-      const Mesh* mesh = mr->GetMesh().get();
-      if (!mesh || mesh->SubMeshCount() == 0) continue;
-      Bounds bounds = mr->WorldBounds();
-      if (!Visible(planes, bounds)) {
-        ++view.culled;
-        continue;
-      }
-      float depth = depthOf(bounds.center);
-      const auto& materials = mr->SharedMaterials();
-      uint32_t lastSub = static_cast<uint32_t>(mesh->SubMeshCount() - 1);
-      for (size_t i = 0; i < materials.size(); ++i) {
-        const Material* m = materials[i].get();
-        if (!m) continue;
-        uint32_t sub = std::min<uint32_t>(static_cast<uint32_t>(i), lastSub);
-        place({DrawKind::Mesh, m->EffectiveRenderQueue(), r->SortingOrder(), depth, m->Serial(), mesh->Serial(), sub,
-               mr, m, mesh});
-      }
+      gatherMesh(static_cast<MeshRenderer*>(r));
     } else if (r->kind == Renderer::Kind::Line) {
       auto* line = static_cast<LineRenderer*>(r);
       if (line->SegmentCount() == 0) continue;
       Bounds bounds = line->WorldBounds();
-      if (!Visible(planes, bounds)) {
+      if (!frustum.Sees(bounds)) {
         ++view.culled;
         continue;
       }
@@ -225,7 +249,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
   for (TextLabel* label : RenderRegistry::Texts()) {
     if (!Layers::InMask(label->GetGameObject()->Layer(), mask) || label->Glyphs().empty()) continue;
     Bounds bounds = label->WorldBounds();
-    if (!Visible(planes, bounds)) {
+    if (!frustum.Sees(bounds)) {
       ++view.culled;
       continue;
     }
@@ -235,7 +259,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
   for (ParticleSystem* ps : RenderRegistry::ParticleSystems()) {
     if (ps->ParticleCount() == 0 || !Layers::InMask(ps->GetGameObject()->Layer(), mask)) continue;
     Bounds bounds = ps->WorldBounds();
-    if (!Visible(planes, bounds)) {
+    if (!frustum.Sees(bounds)) {
       ++view.culled;
       continue;
     }
@@ -245,27 +269,47 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
            nullptr});
   }
 
+  // A batch of one instance of the item, starting at the next instance.
+  auto batchOf = [&](const Item& item) {
+    DrawBatch b;
+    b.mesh = item.mesh;
+    b.subMesh = item.subMesh;
+    b.material = item.material;
+    b.firstInstance = static_cast<uint32_t>(out.instances.size());
+    b.instanceCount = 1;
+    b.queue = item.queue;
+    return b;
+  };
   auto emit = [&](const std::vector<Item>& items, uint64_t (*key)(const Item&)) {
     auto& order = scratch->order;
     order.clear();
-    for (uint32_t i = 0; i < items.size(); ++i) order.emplace_back(key(items[i]), i);
+    for (uint32_t i = 0; i < items.size(); ++i)
+      order.emplace_back(key(items[i]), i);
     std::sort(order.begin(), order.end());  // ties keep the registry order: stable between frames
     DrawBatch* open = nullptr;
     for (const auto& entry : order) {
       const Item& item = items[entry.second];
       switch (item.kind) {
         case DrawKind::Mesh: {
+          if (!item.source) {
+            // A merged static range: its own draw, already in world space.
+            DrawBatch b = batchOf(item);
+            b.firstIndex = item.firstIndex;
+            b.indexCount = item.indexCount;
+            b.merged = true;
+            b.depth = item.depth;
+            b.farDepth = item.farDepth;
+            b.largestTriangle = item.largestTriangle;
+            view.commands.push_back({DrawKind::Mesh, static_cast<uint32_t>(out.batches.size())});
+            out.batches.push_back(b);
+            out.instances.push_back(Mat4::Identity());
+            break;
+          }
           const Mat4& world = static_cast<const MeshRenderer*>(item.source)->WorldMatrix();
           if (open && open->mesh == item.mesh && open->material == item.material && open->subMesh == item.subMesh) {
             ++open->instanceCount;
           } else {
-            DrawBatch b;
-            b.mesh = item.mesh;
-            b.subMesh = item.subMesh;
-            b.material = item.material;
-            b.firstInstance = static_cast<uint32_t>(out.instances.size());
-            b.instanceCount = 1;
-            b.queue = item.queue;
+            DrawBatch b = batchOf(item);
             view.commands.push_back({DrawKind::Mesh, static_cast<uint32_t>(out.batches.size())});
             out.batches.push_back(b);
             open = &out.batches.back();
@@ -280,7 +324,8 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
           t.model = label->GetTransform().LocalToWorld();
           t.color = label->GetColor();
           uint32_t visible = 0;
-          for (const TextGlyph& g : label->Glyphs()) visible += (g.x1 > g.x0 && g.y1 > g.y0) ? 1 : 0;
+          for (const TextGlyph& g : label->Glyphs())
+            visible += (g.x1 > g.x0 && g.y1 > g.y0) ? 1 : 0;
           t.glyphCount = visible;
           view.commands.push_back({DrawKind::Text, static_cast<uint32_t>(out.texts.size())});
           out.texts.push_back(t);

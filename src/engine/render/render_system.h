@@ -2,7 +2,9 @@
 // depth order) gathers the enabled renderers, text labels, lines and particle systems of
 // active objects on the camera's layers that lie in its view, sorts them (opaque by render
 // queue and batch key, transparent back to front), merges objects that share a mesh and a
-// material into instanced batches and hands the frame to the backend. Install one per engine:
+// material into instanced batches and hands the frame to the backend. With a backend that only
+// counts (the null one of headless runs) nothing is gathered until someone asks for the frame
+// or its statistics. Install one per engine:
 //   engine.AddSystem(std::make_unique<RenderSystem>());
 #pragma once
 
@@ -13,6 +15,8 @@
 #include "engine/render/render_frame.h"
 
 namespace mr {
+
+class StaticBatches;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -26,15 +30,23 @@ class RenderSystem : public EngineSystem {
   void SetBackend(std::unique_ptr<RenderBackend> value);
   RenderBackend& Backend() { return *backend; }
 
-  /// Gathers and draws one frame now (AfterLateUpdate does this every frame).
+  /// Gathers and draws one frame now (AfterLateUpdate does this every frame a backend draws).
   void Render();
   /// Builds the frame description without drawing it.
   void BuildFrame(RenderFrame& frame);
-  /// What the last frame drew.
-  const RenderStats& LastFrameStats() const { return stats; }
+  /// What the last frame drew (with a counting backend: what the scene would draw now).
+  const RenderStats& LastFrameStats();
   /// The last frame's description (valid until the next frame; its pointers only while the
-  /// objects live).
-  const RenderFrame& LastFrame() const { return frame; }
+  /// objects live). With a counting backend it is built when asked for.
+  const RenderFrame& LastFrame();
+  /// Frames gathered so far (a counting backend's frames are gathered only on demand).
+  long FramesBuilt() const { return framesBuilt; }
+  /// Whether static mesh renderers are drawn merged (on by default with a backend that draws
+  /// every frame; a counting backend sees each renderer on its own).
+  bool StaticBatching() const { return staticBatching; }
+  void SetStaticBatching(bool on) { staticBatching = on; }
+  /// The merged static meshes.
+  const StaticBatches& Statics() const;
 
   void AfterLateUpdate() override;
 
@@ -45,6 +57,9 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<Scratch> scratch;
   RenderFrame frame;
   RenderStats stats;
+  bool frameStale = false;  // a frame has passed since `frame` was built
+  long framesBuilt = 0;
+  bool staticBatching = false;
 };
 
 }  // namespace mr

@@ -51,11 +51,18 @@ class Renderer : public Component {
   std::vector<MaterialPtr> sharedMaterials;
   bool instanced = false;
   int sortingOrder = 0;
+  /// Listed with the static renderers (a static mesh renderer) rather than the others.
+  bool isStatic = false;
+  /// Tells the render system that what a listed static renderer draws changed.
+  void Changed() const;
+  /// Whether the renderer takes part in drawing (enabled and listed).
+  bool Listed() const { return registryIndex >= 0; }
 
  private:
   friend class RenderSystem;
   friend class RenderRegistry;
   long registryIndex = -1;
+  bool listedStatic = false;  // in RenderRegistry::StaticRenderers()
 };
 
 }  // namespace mr

@@ -65,13 +65,24 @@ void ScreenLayoutHost::PrepareLayouts() {
     return;
   }
   prepared = true;
-  for (ScreenLayout* screen : Screens()) {
-    PrepareLayout(*screen);
+  // Every screen laid out, then one check of them all: each check looks for every screen.
+  std::vector<ScreenLayout*> screens = Screens();
+  for (ScreenLayout* screen : screens) {
+    LayOut(*screen);
   }
+  if (screens.empty()) return;
+  RunLayoutCheck();
+  LayoutApplied.Invoke();
 }
 
 void ScreenLayoutHost::PrepareLayout(ScreenLayout& screen) {
   if (!setting) return;
+  LayOut(screen);
+  RunLayoutCheck();
+  LayoutApplied.Invoke();
+}
+
+void ScreenLayoutHost::LayOut(ScreenLayout& screen) {
   if (!screen.layoutCamera) screen.layoutCamera = uiCamera.Get();
   Engine* engine = Engine::CurrentOrNull();
   auto prepare = [&] {
@@ -84,8 +95,6 @@ void ScreenLayoutHost::PrepareLayout(ScreenLayout& screen) {
   } else {
     prepare();
   }
-  RunLayoutCheck();
-  LayoutApplied.Invoke();
 }
 
 void ScreenLayoutHost::Relayout(bool turned) {

@@ -56,6 +56,8 @@ class ScreenLayoutHost : public Behaviour {
   const LayoutCheck& RunLayoutCheck();
 
  private:
+  /// Lays one screen out for the current orientation (no check, no event).
+  void LayOut(ScreenLayout& screen);
   void Relayout(bool turned);
   void CaptureCamera();
   std::vector<ScreenLayout*> Screens() const;

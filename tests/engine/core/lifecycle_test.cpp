@@ -139,6 +139,40 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
   EXPECT_THROW(victimRef->Update(), Error);
 }
 
+// Behaviours that override only some frame callbacks, one through an intermediate class.
+struct LateOnly : Behaviour {
+  std::string label;
+  void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+};
+struct UpdateBase : Behaviour {
+  std::string label;
+  void Update() override { calls.push_back(label + ".Update"); }
+};
+struct UpdateDerived : UpdateBase {
+  void FixedUpdate() override { calls.push_back(label + ".FixedUpdate"); }
+};
+
+TEST_F(LifecycleTest, EachFrameCallbackReachesTheClassesThatOverrideItInTheOrderTheyWereEnabled) {
+  static_assert(detail::OverriddenFrameCallbacks<LateOnly, Behaviour>() == 4);
+  static_assert(detail::OverriddenFrameCallbacks<UpdateDerived, Behaviour>() == 3);
+  static_assert(detail::OverriddenFrameCallbacks<Recorder, Behaviour>() == 7);
+  static_assert(detail::OverriddenFrameCallbacks<Component, Behaviour>() == 0);
+  GameObject::Create("l")->AddComponent<LateOnly>()->label = "l";
+  Recorder* r = MakeRecorder("r");
+  GameObject::Create("d")->AddComponent<UpdateDerived>()->label = "d";
+  calls.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "d.FixedUpdate", "r.Update", "d.Update",
+                                             "l.LateUpdate", "r.LateUpdate"}));
+  // Enabled again, it comes last.
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  calls.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.FixedUpdate", "r.FixedUpdate", "d.Update", "r.Update", "l.LateUpdate",
+                                             "r.LateUpdate"}));
+}
+
 struct SelfDestruct : Behaviour {
   static inline int starts = 0;
   void Awake() override { Destroy(GetGameObject()); }

@@ -75,5 +75,58 @@ TEST_F(TransformTest, RotateInSelfAndWorldSpace) {
   ExpectNear(o->transform.Forward(), Vec3::Left());
 }
 
+TEST_F(TransformTest, VersionChangesWheneverTheTransformOrAnAncestorMovesAfterARead) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", &root->transform);
+  GameObject* leaf = GameObject::Create("leaf", &child->transform);
+  uint64_t seen = leaf->transform.Version();
+  EXPECT_EQ(leaf->transform.Version(), seen);
+  root->transform.SetPosition({1, 0, 0});
+  root->transform.SetPosition({2, 0, 0});  // moved again before anyone looked
+  uint64_t afterTwo = leaf->transform.Version();
+  EXPECT_NE(afterTwo, seen);
+  ExpectNear(leaf->transform.Position(), {2, 0, 0});
+  child->transform.SetLocalScale({2, 2, 2});
+  EXPECT_NE(leaf->transform.Version(), afterTwo);
+  uint64_t rootVersion = root->transform.Version();
+  leaf->transform.SetLocalPosition({1, 0, 0});  // a descendant's move is not the root's
+  EXPECT_EQ(root->transform.Version(), rootVersion);
+}
+
+TEST_F(TransformTest, AWatcherListsEachWatchedTransformThatMovedOnceUntilTaken) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", &root->transform);
+  GameObject* other = GameObject::Create("other");
+  TransformWatcher watcher;
+  watcher.Watch(child->transform);
+  EXPECT_TRUE(watcher.Watches(child->transform));
+  EXPECT_TRUE(watcher.TakeMoved().empty());
+
+  root->transform.SetPosition({1, 0, 0});
+  root->transform.SetPosition({3, 0, 0});
+  child->transform.SetLocalPosition({0, 1, 0});
+  other->transform.SetPosition({5, 0, 0});  // not watched
+  EXPECT_EQ(watcher.TakeMoved(), (std::vector<Transform*>{&child->transform}));
+  EXPECT_TRUE(watcher.TakeMoved().empty());
+
+  // Read in between or not, the next move of an ancestor is heard again.
+  ExpectNear(child->transform.Position(), {3, 1, 0});
+  root->transform.Rotate({0, 90, 0});
+  EXPECT_EQ(watcher.TakeMoved().size(), 1u);
+  root->transform.SetParent(&other->transform);
+  EXPECT_EQ(watcher.TakeMoved().size(), 1u);
+
+  watcher.Unwatch(child->transform);
+  root->transform.SetPosition({0, 0, 0});
+  EXPECT_TRUE(watcher.TakeMoved().empty());
+
+  // A watched transform that is destroyed while listed leaves the list.
+  watcher.Watch(child->transform);
+  child->transform.SetLocalPosition({0, 2, 0});
+  Destroy(child);
+  engine.RunFrame(1 / 60.0f);
+  EXPECT_TRUE(watcher.TakeMoved().empty());
+}
+
 }  // namespace
 }  // namespace mr

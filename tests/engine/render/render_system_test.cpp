@@ -44,6 +44,20 @@ class RenderSystemTest : public ::testing::Test {
   Camera* camera = nullptr;
 };
 
+TEST_F(RenderSystemTest, ACountingBackendGetsAFrameOnlyWhenSomeoneAsks) {
+  MaterialPtr sand = Material::Create("Sand", Color(0.9f, 0.8f, 0.6f));
+  Cube({0, 0, 5}, sand);
+  for (int i = 0; i < 3; ++i)
+    engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(render->FramesBuilt(), 0);
+  Cube({1, 0, 5}, sand);
+  EXPECT_EQ(render->LastFrameStats().instances, 2u);  // the scene as it stands now
+  EXPECT_EQ(render->LastFrame().instances.size(), 2u);
+  EXPECT_EQ(render->FramesBuilt(), 1);
+  engine.RunFrame(1.0f / 60);
+  EXPECT_EQ(render->FramesBuilt(), 1);
+}
+
 TEST_F(RenderSystemTest, ObjectsSharingMeshAndMaterialAreOneDrawCall) {
   MaterialPtr sand = Material::Create("Sand", Color(0.9f, 0.8f, 0.6f));
   for (int i = 0; i < 50; ++i)

@@ -65,10 +65,11 @@ TEST_F(ItemsTest, PreparingToVanishHidesTheMarkAndTheOtherPartsAndStopsTheSpin) 
   GameObject* gold = Instantiate(ItemTemplate("Gold", ItemType::Gold));
   auto* vanisher = gold->GetComponent<ItemVanisher>();
   ASSERT_TRUE(vanisher->miniMapMark);
-  ASSERT_EQ(1u, vanisher->others.size());
+  ASSERT_EQ(2u, vanisher->others.size());  // the sparkle and the shadow on the ground
   vanisher->PrepareVanishing();
   EXPECT_FALSE(vanisher->miniMapMark->ActiveSelf());
-  EXPECT_FALSE(vanisher->others[0]->ActiveSelf());
+  for (const Ref<GameObject>& other : vanisher->others)
+    EXPECT_FALSE(other->ActiveSelf()) << other->Name();
   EXPECT_TRUE(vanisher->itemObject->GetComponent<ItemRotater>()->IsStopped());
   EXPECT_TRUE(vanisher->itemObject->ActiveSelf());
 
@@ -146,11 +147,12 @@ TEST_F(ItemsTest, TheGameItemTemplatesAreWiredForTheCarAndTheScene) {
     const char* tag;
     size_t others;
   };
-  const Case cases[] = {{"Key", ItemType::Key, "Key", 1},
-                        {"Diamond", ItemType::Diamond, "Item", 1},
-                        {"Gold", ItemType::Gold, "Item", 1},
-                        {"Coin", ItemType::Coin, "Item", 0},
-                        {"Banana", ItemType::Banana, "Item", 0}};
+  // Every item's shadow on the ground is one of its other parts; the precious ones sparkle too.
+  const Case cases[] = {{"Key", ItemType::Key, "Key", 2},
+                        {"Diamond", ItemType::Diamond, "Item", 2},
+                        {"Gold", ItemType::Gold, "Item", 2},
+                        {"Coin", ItemType::Coin, "Item", 1},
+                        {"Banana", ItemType::Banana, "Item", 1}};
   for (const auto& c : cases) {
     GameObject* item = Instantiate(ItemTemplate(c.name, c.type));
     EXPECT_EQ(c.tag, item->Tag()) << c.name;

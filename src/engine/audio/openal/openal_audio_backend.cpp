@@ -43,6 +43,9 @@ struct OpenAlAudioBackend::Impl {
     AudioClipPtr clip;
     float volume = 1, pitch = 1;
     bool loop = false;
+    // Started before its clip's samples were made: it plays as soon as they are.
+    bool waiting = false, waitingPaused = false;
+    float waitingOffset = 0;
   };
   std::unordered_map<VoiceId, Voice> voices;
   VoiceId nextVoice = 1;
@@ -88,7 +91,20 @@ struct OpenAlAudioBackend::Impl {
       return 0;
     }
     buffers[clip->Serial()] = Buffer{id, clip};
+    clip->ReleaseSamples();  // the device has its own copy
     return id;
+  }
+  /// Starts the clip on the voice's device source at the offset.
+  void Start(Voice& v, const AudioClipPtr& clip, float offset) {
+    ALuint buffer = BufferOf(clip);
+    if (!buffer) return;
+    if (v.clip != clip || v.waiting) {
+      alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+      v.clip = clip;
+    }
+    v.waiting = false;
+    alSourcef(v.source, AL_SEC_OFFSET, std::clamp(offset, 0.0f, clip->Length()));
+    alSourcePlay(v.source);
   }
   /// Frees the buffers of clips that no longer exist (no voice holds them).
   void CollectBuffers() {
@@ -197,39 +213,51 @@ void OpenAlAudioBackend::Play(VoiceId voice, const AudioClipPtr& clip, float off
     return;
   }
   alSourceStop(v->source);
+  v->waiting = false;
   if (!clip) {
     alSourcei(v->source, AL_BUFFER, 0);
     v->clip.reset();
     return;
   }
-  ALuint buffer = impl->BufferOf(clip);
-  if (!buffer) return;
-  if (v->clip != clip) {
-    alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+  if (!impl->buffers.count(clip->Serial()) && !clip->SamplesReady()) {
+    // Its samples are still being made on the sound worker: no frame waits for them.
+    alSourcei(v->source, AL_BUFFER, 0);
     v->clip = clip;
+    v->waiting = true;
+    v->waitingPaused = false;
+    v->waitingOffset = offset;
+    return;
   }
-  alSourcef(v->source, AL_SEC_OFFSET, std::clamp(offset, 0.0f, clip->Length()));
-  alSourcePlay(v->source);
+  impl->Start(*v, clip, offset);
 }
 
 void OpenAlAudioBackend::Pause(VoiceId voice) {
   Impl::Voice* v = impl->Find(voice);
   if (!v) return;
   if (!v->source) return impl->spare.Pause(v->spareVoice);
-  if (impl->State(*v) == AL_PLAYING) alSourcePause(v->source);
+  if (v->waiting) {
+    v->waitingPaused = true;
+  } else if (impl->State(*v) == AL_PLAYING) {
+    alSourcePause(v->source);
+  }
 }
 
 void OpenAlAudioBackend::Resume(VoiceId voice) {
   Impl::Voice* v = impl->Find(voice);
   if (!v) return;
   if (!v->source) return impl->spare.Resume(v->spareVoice);
-  if (impl->State(*v) == AL_PAUSED) alSourcePlay(v->source);
+  if (v->waiting) {
+    v->waitingPaused = false;
+  } else if (impl->State(*v) == AL_PAUSED) {
+    alSourcePlay(v->source);
+  }
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
   Impl::Voice* v = impl->Find(voice);
   if (!v) return;
   if (!v->source) return impl->spare.Stop(v->spareVoice);
+  v->waiting = false;
   alSourceStop(v->source);
   alSourceRewind(v->source);
 }
@@ -252,6 +280,7 @@ bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
   const Impl::Voice* v = impl->Find(voice);
   if (!v) return false;
   if (!v->source) return impl->spare.IsPlaying(v->spareVoice);
+  if (v->waiting) return !v->waitingPaused;
   return impl->State(*v) == AL_PLAYING;
 }
 
@@ -259,6 +288,7 @@ bool OpenAlAudioBackend::IsPaused(VoiceId voice) const {
   const Impl::Voice* v = impl->Find(voice);
   if (!v) return false;
   if (!v->source) return impl->spare.IsPaused(v->spareVoice);
+  if (v->waiting) return v->waitingPaused;
   return impl->State(*v) == AL_PAUSED;
 }
 
@@ -266,6 +296,7 @@ float OpenAlAudioBackend::Position(VoiceId voice) const {
   const Impl::Voice* v = impl->Find(voice);
   if (!v) return 0;
   if (!v->source) return impl->spare.Position(v->spareVoice);
+  if (v->waiting) return v->waitingOffset;
   float seconds = 0;
   alGetSourcef(v->source, AL_SEC_OFFSET, &seconds);
   return seconds;
@@ -276,6 +307,10 @@ void OpenAlAudioBackend::SetPosition(VoiceId voice, float seconds) {
   if (!v) return;
   if (!v->source) return impl->spare.SetPosition(v->spareVoice, seconds);
   float length = v->clip ? v->clip->Length() : 0.0f;
+  if (v->waiting) {
+    v->waitingOffset = std::clamp(seconds, 0.0f, length);
+    return;
+  }
   alSourcef(v->source, AL_SEC_OFFSET, std::clamp(seconds, 0.0f, length));
 }
 
@@ -286,6 +321,11 @@ void OpenAlAudioBackend::SetMasterVolume(float volume) {
 
 void OpenAlAudioBackend::Update(float dt) {
   impl->spare.Update(dt);
+  for (auto& [id, v] : impl->voices) {
+    if (!v.waiting || !v.clip->SamplesReady()) continue;
+    impl->Start(v, v.clip, v.waitingOffset);
+    if (v.waitingPaused) alSourcePause(v.source);
+  }
   if (++impl->updates % 300 == 0) impl->CollectBuffers();
 }
 

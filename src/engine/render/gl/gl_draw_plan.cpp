@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr float SMALL_FEATURE_PIXELS = 0.75f;
 /// Casters thinner than this (world units) go without a shadow.
 constexpr float THIN_CASTER = 0.05f;
+/// Things at least this long (world units: the ground, the horizon's mesas) are drawn after the
+/// rest, whose pixels they mostly do not get.
+constexpr float HUGE_EXTENT = 100;
 
 /// The squared length of the longest axis of a world matrix: how big the instance is.
 float LongestAxis2(const Mat4& m) {
@@ -42,7 +46,8 @@ bool GlDrawPlan::IsOpaque(const DrawBatch& b) {
 }
 
 bool GlDrawPlan::CanMerge(const DrawBatch& a, const DrawBatch& b) {
-  if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.queue != b.queue) return false;
+  if (&a == &b) return true;
+  if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.queue != b.queue || a.merged || b.merged) return false;
   const Material* x = a.material;
   const Material* y = b.material;
   if (!x || !y) return false;
@@ -71,9 +76,11 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
   plan.steps.clear();
   plan.texts.clear();
   const auto& commands = view.commands;
+  const Vec3 forward(view.view(2, 0), view.view(2, 1), view.view(2, 2));
   auto validMesh = [&](const DrawCommand& c) {
     if (c.kind != DrawKind::Mesh || c.index >= frame.batches.size()) return false;
     const DrawBatch& b = frame.batches[c.index];
+    if (b.merged) return b.mesh && b.material && b.indexCount > 0;
     return b.mesh && b.material && b.instanceCount > 0 && b.subMesh < b.mesh->SubMeshCount();
   };
 
@@ -87,23 +94,32 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
     if (!IsOpaque(frame.batches[c.index])) break;
     if (!validMesh(c)) continue;
     const DrawBatch& b = frame.batches[c.index];
-    float largest = 0;
-    size_t end = std::min(frame.instances.size(), static_cast<size_t>(b.firstInstance) + b.instanceCount);
-    for (size_t i = b.firstInstance; i < end; ++i)
-      largest = std::max(largest, LongestAxis2(frame.instances[i]));
+    float largest = 0, nearest = b.depth;
+    if (!b.merged) {
+      nearest = std::numeric_limits<float>::max();
+      size_t end = std::min(frame.instances.size(), static_cast<size_t>(b.firstInstance) + b.instanceCount);
+      for (size_t i = b.firstInstance; i < end; ++i) {
+        const Mat4& m = frame.instances[i];
+        largest = std::max(largest, LongestAxis2(m));
+        nearest = std::min(nearest, Vec3::Dot(Vec3(m.m[12], m.m[13], m.m[14]) - view.position, forward));
+      }
+    }
     auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return CanMerge(*g.batch, b); });
     if (it == groups.end()) {
-      groups.push_back({&b, {&b}, largest});
+      groups.push_back({&b, {&b}, largest, nearest});
     } else {
       it->members.push_back(&b);
       it->largest = std::max(it->largest, largest);
+      it->nearest = std::min(it->nearest, nearest);
     }
   }
+  // Near things first, so that what they hide is not shaded; the huge (the ground) last.
   std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     if (a.batch->queue != b.batch->queue) return a.batch->queue < b.batch->queue;
-    return a.largest < b.largest;
+    bool hugeA = a.largest >= HUGE_EXTENT * HUGE_EXTENT, hugeB = b.largest >= HUGE_EXTENT * HUGE_EXTENT;
+    if (hugeA != hugeB) return hugeB;
+    return a.nearest < b.nearest;
   });
-  const Vec3 forward(view.view(2, 0), view.view(2, 1), view.view(2, 2));
   // Pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
   const bool perspective = view.projection.m[11] != 0;
   const float pixelScale = view.projection.m[5] * view.pixelRect.height * 0.5f;
@@ -115,6 +131,13 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
       AppendInstances(frame, *b);
       instanceScratch.insert(instanceScratch.end(), instances.begin() + static_cast<long>(before), instances.end());
       instances.resize(before);
+    }
+    if (g.batch->merged) {
+      // Merged static geometry: one instance, the cells already near to far.
+      GlDrawStep step{GlStepKind::Mesh, g.batch, static_cast<uint32_t>(instances.size()), 1, 1, g.batch->farDepth};
+      instances.push_back(instanceScratch.front());
+      plan.steps.push_back(step);
+      continue;
     }
     const Vec3 meshSize = g.batch->mesh->GetBounds().size;
     sortScratch.clear();
@@ -141,6 +164,11 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
     step.batch = g.batch;
     step.first = static_cast<uint32_t>(instances.size());
     step.count = static_cast<uint32_t>(sortScratch.size());
+    step.largestScale = std::sqrt(g.largest);
+    float reach = meshSize.Magnitude() * 0.5f * step.largestScale + g.batch->mesh->GetBounds().center.Magnitude();
+    step.farthest = 0;
+    for (const Sortable& s : sortScratch)
+      step.farthest = std::max(step.farthest, s.depth + reach);
     for (const Sortable& s : sortScratch)
       instances.push_back(instanceScratch[s.index]);
     plan.steps.push_back(step);
@@ -156,10 +184,15 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
         if (!validMesh(c)) break;
         const DrawBatch& b = frame.batches[c.index];
         uint32_t first = AppendInstances(frame, b);
+        float scale = 0;
+        for (uint32_t k = first; k < first + b.instanceCount; ++k)
+          scale = std::max(scale, LongestAxis2(instances[k].model));
+        scale = std::sqrt(scale);
         if (last && last->kind == GlStepKind::Mesh && last->first + last->count == first && CanMerge(*last->batch, b)) {
           last->count += b.instanceCount;
+          last->largestScale = std::max(last->largestScale, scale);
         } else {
-          plan.steps.push_back({GlStepKind::Mesh, &b, first, b.instanceCount});
+          plan.steps.push_back({GlStepKind::Mesh, &b, first, b.instanceCount, scale});
         }
         break;
       }
@@ -204,12 +237,15 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
     for (size_t i = b->firstInstance; i < end; ++i) {
       float extents[3];
       Extents(frame.instances[i], meshSize, extents);
-      if (extents[2] >= THIN_CASTER) instances.push_back({frame.instances[i], Color::White(), Color::Black()});
+      if (b->merged || extents[2] >= THIN_CASTER) {
+        instances.push_back({frame.instances[i], Color::White(), Color::Black()});
+      }
     }
     uint32_t count = static_cast<uint32_t>(instances.size()) - first;
     if (count == 0) continue;
     GlDrawStep* last = shadowSteps.empty() ? nullptr : &shadowSteps.back();
-    if (last && last->batch->mesh == b->mesh && last->batch->subMesh == b->subMesh) {
+    if (last && !b->merged && !last->batch->merged && last->batch->mesh == b->mesh &&
+        last->batch->subMesh == b->subMesh) {
       last->count += count;
     } else {
       shadowSteps.push_back({GlStepKind::Mesh, b, first, count});

@@ -2,12 +2,13 @@
 // per camera, the draws in order, with every mesh instance's matrix, colour and emission in one
 // array that is uploaded once. Opaque batches that differ only in their material's colour or
 // emission (same mesh, shader, texture and blending) become one instanced draw with per-instance
-// colours; small things are drawn before big ones so the ground is shaded only where nothing
-// stands in front of it; the sky is drawn after the opaque things. The sun's shadow casters are
+// colours; near things are drawn before far ones and the huge ground last, so that what hides
+// behind something is mostly not shaded; the sky is drawn after the opaque things. The sun's shadow casters are
 // grouped by mesh alone. No GL here, so the planning is tested without a context.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/render_frame.h"
@@ -30,6 +31,10 @@ struct GlDrawStep {
   const DrawBatch* batch = nullptr;
   /// Mesh: instances [first, first + count) of GlDrawPlan::Instances().
   uint32_t first = 0, count = 0;
+  /// Mesh: the longest axis of an instance's placement (how much it scales its mesh).
+  float largestScale = 1;
+  /// Mesh: along the view to the farthest point of the instances (infinite when not known).
+  float farthest = std::numeric_limits<float>::infinity();
   /// Text: commands [first, first + count) of the camera's textCommands; Line and Particles:
   /// the index into the frame's lines or particles (in `first`).
 };
@@ -78,7 +83,8 @@ class GlDrawPlan {
   struct Group {
     const DrawBatch* batch;
     std::vector<const DrawBatch*> members;
-    float largest;
+    float largest;  // squared length of the longest axis of an instance
+    float nearest;  // along the view, to the nearest instance
   };
   std::vector<Group> groups;  // scratch, kept for its memory
   struct Sortable {

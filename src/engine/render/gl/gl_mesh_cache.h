@@ -15,7 +15,8 @@ class Mesh;
 class GlMeshCache {
  public:
   /// Vertex attributes 4 to 7 are the columns of the per-instance world matrix, 8 its colour
-  /// and 9 its emission.
+  /// and 9 its emission. The vertices are kept compact: normals as 10-bit signed fractions,
+  /// colours as bytes, texture coordinates as half floats.
   static constexpr GLuint INSTANCE_ATTRIBUTE = 4;
 
   GlMeshCache() = default;
@@ -23,8 +24,11 @@ class GlMeshCache {
   GlMeshCache(const GlMeshCache&) = delete;
   GlMeshCache& operator=(const GlMeshCache&) = delete;
 
-  /// Binds the mesh's vertex array (uploading it if needed); false for an empty mesh.
+  /// Binds the mesh's vertex array (uploading it if needed); false for a mesh without
+  /// vertices. A mesh without indices is drawn with indices bound after this.
   bool Bind(const Mesh& mesh, long frame);
+  /// Whether the mesh as it is now is uploaded.
+  bool Holds(const Mesh& mesh) const;
   /// Frees entries unused since before `oldestFrame`.
   void Evict(long oldestFrame);
   size_t Size() const { return entries.size(); }

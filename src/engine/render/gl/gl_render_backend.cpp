@@ -27,7 +27,17 @@
 namespace mr {
 namespace {
 
-enum MeshVariant : unsigned { LIT = 1, TEXTURE = 2, ALPHA_TEST = 4, FOG = 8, SHADOWS = 16, MESH_VARIANTS = 32 };
+enum MeshVariant : unsigned {
+  LIT = 1,
+  TEXTURE = 2,
+  ALPHA_TEST = 4,
+  FOG = 8,
+  SHADOWS = 16,
+  FLAT_FOG = 32,  // instead of FOG: one fog value per triangle, for small triangles
+  MESH_VARIANTS = 64
+};
+/// A triangle gets one fog value when the fog changes less than this across it.
+constexpr float FLAT_FOG_ERROR = 0.01f;
 enum SpriteVariant : unsigned { SPRITE_TEXTURE = 1, SPRITE_FOG = 2, SPRITE_VARIANTS = 4 };
 
 /// Meshes and textures that no frame has drawn for this many frames give back their GPU memory.
@@ -66,6 +76,7 @@ struct CameraState {
   bool orthographic = false;
   bool fog = false;
   bool shadows = false;
+  bool world = false;
 };
 
 struct SunState {
@@ -187,11 +198,16 @@ struct GlRenderBackend::Impl {
   } keptBlur;
   GLuint instanceBuffer = 0, spriteBuffer = 0, spriteVao = 0, emptyVao = 0;
   size_t instanceCapacity = 0, spriteCapacity = 0;
+  GLuint mergedIndexBuffer = 0;  // the frame's merged static triangles
+  size_t mergedIndexCapacity = 0;
   TexturePtr particleTexture;
   std::vector<SpriteVertex> sprites;
   long frameNumber = 0;
   int cameraSerial = 0;  // counts every camera drawn, so programs know when their uniforms are stale
   uint32_t drawCalls = 0;
+  /// Mesh instances that cast the sun's shadow this frame: into the shadow map, or as the
+  /// stand-ins drawn when there is none.
+  uint32_t shadowCasters = 0;
   bool shadowsAllowed = true, shadowsDrawn = false;
   Mat4 lightViewProjection;
   int shadowMapSize = 1024;
@@ -230,6 +246,8 @@ struct GlRenderBackend::Impl {
   void CopyToScreen(GLuint texture, int x, int y, int w, int h);
   bool PrepareAtlas();
   void BindInstances(uint32_t firstInstance);
+  /// Binds the mesh of a batch with its indices (the frame's, for a merged one).
+  bool BindMesh(const DrawBatch& batch);
 };
 
 bool GlRenderBackend::Impl::Init(std::string* error) {
@@ -246,7 +264,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
   }
   // The common variants are built now, so that a broken driver shows at start-up and the first
   // frames do not stall on compiles.
-  for (unsigned v : {LIT | FOG | SHADOWS, LIT | FOG, unsigned{LIT}, 0u}) {
+  for (unsigned v : {LIT | FLAT_FOG, LIT | FOG, LIT | FLAT_FOG | SHADOWS, LIT | FOG | SHADOWS, unsigned{LIT}, 0u}) {
     if (!Mesh(v)) {
       *error = "the mesh shader does not build";
       return false;
@@ -258,6 +276,7 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
 
   glGenBuffers(1, &instanceBuffer);
   glGenBuffers(1, &spriteBuffer);
+  glGenBuffers(1, &mergedIndexBuffer);
   glGenVertexArrays(1, &spriteVao);
   glBindVertexArray(spriteVao);
   glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
@@ -307,6 +326,7 @@ MeshProgram* GlRenderBackend::Impl::Mesh(unsigned variant) {
   if (variant & ALPHA_TEST) defines += "#define ALPHA_TEST\n";
   if (variant & FOG) defines += "#define FOG\n";
   if (variant & SHADOWS) defines += "#define SHADOWS\n";
+  if (variant & FLAT_FOG) defines += "#define FLAT_FOG\n";
   auto p = std::make_unique<MeshProgram>();
   std::string error;
   if (!p->shader.Build(options.gles, defines, GlShaderSources::MeshVertex(), GlShaderSources::MeshFragment(), &error)) {
@@ -411,6 +431,13 @@ void GlRenderBackend::Impl::FindSun(const RenderFrame& frame) {
   if (!sun.present && sun.ambient.SqrMagnitude() < 1e-6f) sun.ambient = Vec3(1, 1, 1);
 }
 
+bool GlRenderBackend::Impl::BindMesh(const DrawBatch& batch) {
+  if (!meshes.Bind(*batch.mesh, frameNumber)) return false;
+  // A merged mesh has no indices of its own: the frame's pick its triangles in view.
+  if (batch.merged) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer);
+  return true;
+}
+
 void GlRenderBackend::Impl::BindInstances(uint32_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const GLsizei stride = sizeof(GlInstance);
@@ -489,13 +516,14 @@ void GlRenderBackend::Impl::DrawShadowMap(const CameraView& view) {
   Uniform(shadowViewProjection, lightViewProjection);
   for (const GlDrawStep& step : plan.ShadowSteps()) {
     const DrawBatch& batch = *step.batch;
-    if (!meshes.Bind(*batch.mesh, frameNumber)) continue;
+    if (!BindMesh(batch)) continue;
     BindInstances(step.first);
-    const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
+    auto [start, count] = batch.Indices();
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                             static_cast<GLsizei>(step.count));
     ++drawCalls;
+    if (!batch.merged) shadowCasters += step.count;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glCullFace(GL_BACK);
@@ -559,6 +587,7 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
   cam.orthographic = view.camera && view.camera->Orthographic();
   cam.fog = RenderSettings::Current().fog && IsWorldCamera(view);
   cam.shadows = shadowsDrawn && IsWorldCamera(view);
+  cam.world = IsWorldCamera(view);
 
   int x = static_cast<int>(std::lround(view.pixelRect.x));
   int y = static_cast<int>(std::lround(view.pixelRect.y));
@@ -628,6 +657,11 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
 void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraState& cam) {
   const DrawBatch& batch = *step.batch;
   const Material* m = batch.material;
+  if (m->IsKeywordEnabled(Material::SHADOW_STAND_IN)) {
+    // The cheap shadow of a renderer without the sun's shadow map, on the world's cameras only.
+    if (shadowsDrawn || !cam.world) return;
+    shadowCasters += step.count;
+  }
   GLuint texture = 0;
   if (m->GetTexture()) texture = textures.Get(*m->GetTexture(), frameNumber);
   bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
@@ -635,13 +669,19 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   if (m->GetShader() == Shader::Standard) variant |= LIT;
   if (texture) variant |= TEXTURE;
   if (alphaTest) variant |= ALPHA_TEST;
-  if (cam.fog) variant |= FOG;
+  // What lies wholly before the fog begins needs none; small triangles take one fog value.
+  const RenderSettings& settings = RenderSettings::Current();
+  if (cam.fog && step.farthest > settings.fogStart) {
+    float perUnit = 1.0f / std::max(settings.fogEnd - settings.fogStart, 1e-3f);
+    float largest = batch.merged ? batch.largestTriangle : batch.mesh->LargestTriangle() * step.largestScale;
+    bool flat = !texture && largest * perUnit <= FLAT_FOG_ERROR;
+    variant |= flat ? FLAT_FOG : FOG;
+  }
   if (cam.shadows && (variant & LIT)) variant |= SHADOWS;
   MeshProgram* p = Mesh(variant);
   if (!p) return;
   p->shader.Use();
   if (p->cameraSerial != cam.serial) {
-    const RenderSettings& settings = RenderSettings::Current();
     p->cameraSerial = cam.serial;
     Uniform(p->viewProjection, cam.viewProjection);
     Uniform(p->cameraPosition, cam.position);
@@ -666,11 +706,11 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   }
   Uniform(p->premultiply, blend.premultiply ? 1.0f : 0.0f);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-  if (!meshes.Bind(*batch.mesh, frameNumber)) return;
+  if (!BindMesh(batch)) return;
   BindInstances(step.first);
-  const SubMesh& sub = batch.mesh->SubMeshes()[batch.subMesh];
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<const void*>(static_cast<size_t>(sub.indexStart) * 4),
+  auto [start, count] = batch.Indices();
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                           static_cast<GLsizei>(step.count));
   ++drawCalls;
 }
@@ -678,10 +718,7 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
 bool GlRenderBackend::Impl::PrepareAtlas() {
   if (atlasReady) return atlas.GlyphCount() > 0;
   atlasReady = true;
-  Font& font = Font::Default();
-  if (!font.Loaded() || !atlas.BuildDistanceField(font.Path(), 48, 6)) {
-    atlas.BuildFromCoverage(font.Atlas(64));
-  }
+  atlas.Use(GlyphAtlas::Default());
   if (atlas.GlyphCount() == 0) {
     if (!atlasWarned) Log::Warning("no font to draw text with: labels are not shown");
     atlasWarned = true;
@@ -898,6 +935,7 @@ void GlRenderBackend::Impl::CopyToScreen(GLuint texture, int x, int y, int w, in
 void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   ++frameNumber;
   drawCalls = 0;
+  shadowCasters = 0;
   shadowsDrawn = false;
   blendKnown = false;
   cullKnown = -1;
@@ -930,6 +968,17 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
   if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), plan.Instances().data());
+
+  if (!frame.mergedIndices.empty()) {
+    glBindVertexArray(emptyVao);  // the element buffer binding belongs to the bound vertex array
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIndexBuffer);
+    size_t indexBytes = frame.mergedIndices.size() * sizeof(uint32_t);
+    if (indexBytes > mergedIndexCapacity) {
+      mergedIndexCapacity = std::max(indexBytes, mergedIndexCapacity * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndexCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), frame.mergedIndices.data());
+  }
 
   if (shadowCamera >= 0) DrawShadowMap(frame.cameras[static_cast<size_t>(shadowCamera)]);
 
@@ -965,6 +1014,7 @@ GlRenderBackend::~GlRenderBackend() {
   if (!impl) return;
   if (impl->instanceBuffer) glDeleteBuffers(1, &impl->instanceBuffer);
   if (impl->spriteBuffer) glDeleteBuffers(1, &impl->spriteBuffer);
+  if (impl->mergedIndexBuffer) glDeleteBuffers(1, &impl->mergedIndexBuffer);
   if (impl->spriteVao) glDeleteVertexArrays(1, &impl->spriteVao);
   if (impl->emptyVao) glDeleteVertexArrays(1, &impl->emptyVao);
 }
@@ -984,6 +1034,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
   impl->DrawFrame(frame);
   stats = RenderStats::Count(frame);
   stats.drawCalls = impl->drawCalls;
+  stats.shadowCasters = impl->shadowCasters;
 }
 
 bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -1010,6 +1061,8 @@ bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& 
   height = h;
   return true;
 }
+
+bool GlRenderBackend::Holds(const Mesh& mesh) const { return impl->meshes.Holds(mesh); }
 
 void GlRenderBackend::Finish() { glFinish(); }
 long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }

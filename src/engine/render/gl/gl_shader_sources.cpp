@@ -23,7 +23,17 @@ uniform float uPremultiply;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFog;
+uniform vec3 uFogColor;
 uniform vec2 uShadowBias;
+// Fog by depth along the view is exact per pixel (FOG); for small triangles its value at the
+// last corner serves the whole triangle (FLAT_FOG), applied here when nothing is added per pixel.
+#if defined(FLAT_FOG) && !defined(SHADOWS) && !defined(TEXTURE)
+#define FOG_IN_VERTEX
+#elif defined(FLAT_FOG)
+#define FOG_FLAT
+#elif defined(FOG)
+#define FOG_SMOOTH
+#endif
 // The art is flat-shaded with one colour per face, so its colour and light are worked out here
 // once per triangle (from its last vertex) and reach the pixels as flat values: the software
 // rasteriser pays for every float interpolated and every instruction run per pixel. Without
@@ -40,8 +50,10 @@ flat out vec4 vColor;     // lit (in shadow, with shadows), premultiplied when a
 flat out vec3 vSun;       // what the sun adds where it is not shadowed
 out vec3 vShadow;
 #endif
-#ifdef FOG
+#if defined(FOG_SMOOTH)
 out float vFog;           // 0 before the fog begins, 1 where it hides everything
+#elif defined(FOG_FLAT)
+flat out float vFog;
 #endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -77,10 +89,15 @@ void main() {
   vSun = base.rgb * sun * premultiply;
 #endif
 #endif
-#ifdef FOG
+#if defined(FOG_SMOOTH) || defined(FOG_FLAT) || defined(FOG_IN_VERTEX)
   // Fog by depth along the view, which is linear across a triangle, so even the huge ground is
   // exact when the pixel clamps it.
-  vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) * uFog.y;
+  float fog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFog.x) * uFog.y;
+#endif
+#if defined(FOG_IN_VERTEX)
+  vColor.rgb = mix(vColor.rgb, uFogColor, clamp(fog, 0.0, 1.0));
+#elif defined(FOG_SMOOTH) || defined(FOG_FLAT)
+  vFog = fog;
 #endif
 #ifdef SHADOWS
   // The sun's projection is orthographic: shadow-map coordinates are linear across a face.
@@ -107,8 +124,17 @@ flat in vec4 vColor;
 flat in vec3 vSun;
 in vec3 vShadow;
 #endif
-#ifdef FOG
+#if defined(FLAT_FOG) && !defined(SHADOWS) && !defined(TEXTURE)
+#define FOG_IN_VERTEX
+#elif defined(FLAT_FOG)
+#define FOG_FLAT
+#elif defined(FOG)
+#define FOG_SMOOTH
+#endif
+#if defined(FOG_SMOOTH)
 in float vFog;
+#elif defined(FOG_FLAT)
+flat in float vFog;
 #endif
 uniform float uCutoff;
 uniform float uPremultiply;
@@ -147,7 +173,7 @@ void main() {
 #endif
   float alpha = vColor.a;
 #endif
-#ifdef FOG
+#if defined(FOG_SMOOTH) || defined(FOG_FLAT)
   rgb = mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
   fragColor = vec4(rgb, alpha);

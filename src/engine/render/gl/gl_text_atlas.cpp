@@ -1,10 +1,7 @@
 #include "engine/render/gl/gl_text_atlas.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cmath>
 
 namespace mr {
 
@@ -12,109 +9,21 @@ GlTextAtlas::~GlTextAtlas() {
   if (texture) glDeleteTextures(1, &texture);
 }
 
-std::vector<uint32_t> GlTextAtlas::Characters() {
-  std::vector<uint32_t> out;
-  for (uint32_t c = 32; c < 127; ++c)
-    out.push_back(c);
-  for (uint32_t c = 160; c < 256; ++c)
-    out.push_back(c);
-  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2122u, 0x2190u,
-                     0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x25B6u, 0x23F8u, 0xFFFDu}) {
-    out.push_back(c);
-  }
-  return out;
-}
-
-bool GlTextAtlas::BuildDistanceField(const std::string& fontPath, int pixelsPerEm, int padding) {
-  this->pixelsPerEm = pixelsPerEm;
-  this->padding = padding;
-  std::ifstream in(fontPath, std::ios::binary);
-  if (!in) return false;
-  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (file.empty() || !stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) return false;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelsPerEm));
-  const float perPixel = 1.0f / static_cast<float>(pixelsPerEm);  // em units per atlas pixel
-  // The field spans `padding` pixels either side of the edge; the edge itself reads 128.
-  const unsigned char onEdge = 128;
-  const float distanceScale = 128.0f / static_cast<float>(padding);
-
-  struct Bitmap {
-    uint32_t codepoint;
-    unsigned char* data;
-    int w, h, xoff, yoff;
-  };
-  std::vector<Bitmap> bitmaps;
-  for (uint32_t c : Characters()) {
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0 && c != '?') continue;
-    Bitmap b{c, nullptr, 0, 0, 0, 0};
-    b.data = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(c), padding, onEdge, distanceScale, &b.w, &b.h,
-                                   &b.xoff, &b.yoff);
-    bitmaps.push_back(b);
-  }
-  // Shelf packing, tallest first, into a 1024-wide atlas.
-  std::vector<size_t> order(bitmaps.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
-  const int atlasWidth = 1024;
-  std::vector<int> px(bitmaps.size()), py(bitmaps.size());
-  int x = 1, y = 1, shelf = 0;
-  for (size_t i : order) {
-    const Bitmap& b = bitmaps[i];
-    if (x + b.w + 1 > atlasWidth) {
-      x = 1;
-      y += shelf + 1;
-      shelf = 0;
-    }
-    px[i] = x;
-    py[i] = y;
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h);
-  }
-  int atlasHeight = 1;
-  while (atlasHeight < y + shelf + 1)
-    atlasHeight *= 2;
-  shelfX = x;
-  shelfY = y;
-  shelfHeight = shelf;
-
-  width = atlasWidth;
-  height = atlasHeight;
-  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  glyphs.clear();
-  for (size_t i = 0; i < bitmaps.size(); ++i) {
-    const Bitmap& b = bitmaps[i];
-    AtlasGlyph g;
-    if (b.data) {
-      for (int row = 0; row < b.h; ++row) {
-        std::copy_n(b.data + static_cast<size_t>(row) * static_cast<size_t>(b.w), b.w,
-                    pixels.begin() + static_cast<long>((py[i] + row) * width + px[i]));
-      }
-      stbtt_FreeSDF(b.data, nullptr);
-      g.u0 = static_cast<float>(px[i]) / static_cast<float>(width);
-      g.v0 = static_cast<float>(py[i]) / static_cast<float>(height);
-      g.u1 = static_cast<float>(px[i] + b.w) / static_cast<float>(width);
-      g.v1 = static_cast<float>(py[i] + b.h) / static_cast<float>(height);
-      g.box.x0 = static_cast<float>(b.xoff) * perPixel;
-      g.box.x1 = static_cast<float>(b.xoff + b.w) * perPixel;
-      g.box.y1 = static_cast<float>(-b.yoff) * perPixel;
-      g.box.y0 = static_cast<float>(-b.yoff - b.h) * perPixel;
-    }
-    glyphs[b.codepoint] = g;
-  }
-  distanceField = true;
-  return !glyphs.empty();
-}
-
-void GlTextAtlas::BuildFromCoverage(const FontAtlas& coverage) {
-  width = coverage.width;
-  height = coverage.height;
-  pixels = coverage.coverage;
-  glyphs.clear();
-  for (const auto& [c, g] : coverage.glyphs)
-    glyphs[c] = g;
-  distanceField = false;
+void GlTextAtlas::Use(const GlyphAtlas& glyphAtlas) {
+  width = glyphAtlas.width;
+  height = glyphAtlas.height;
+  pixels = glyphAtlas.pixels;
+  glyphs = glyphAtlas.glyphs;
+  distanceField = glyphAtlas.distanceField;
+  unavailable.clear();
+  uploaded = false;
+  // Characters added later go on a shelf of their own below the glyphs already placed.
+  float lowest = 0;
+  for (const auto& [c, g] : glyphs)
+    lowest = std::max(lowest, g.v1);
+  shelfX = 1;
+  shelfY = static_cast<int>(std::ceil(lowest * static_cast<float>(height))) + 1;
+  shelfHeight = 0;
 }
 
 const AtlasGlyph* GlTextAtlas::Find(uint32_t codepoint) const {
@@ -129,7 +38,8 @@ const AtlasGlyph* GlTextAtlas::FindOrAdd(uint32_t codepoint, const Font& font) {
   if (!distanceField || unavailable.count(codepoint)) return Find(codepoint);
   const Font& owner = font.FontFor(codepoint);
   Font::DistanceField field;
-  if (owner.HasGlyph(codepoint)) field = owner.GlyphDistanceField(codepoint, pixelsPerEm, padding);
+  if (owner.HasGlyph(codepoint))
+    field = owner.GlyphDistanceField(codepoint, GlyphAtlas::PIXELS_PER_EM, GlyphAtlas::PADDING);
   int x = 0, y = 0;
   if (field.pixels.empty() || !Pack(field.width, field.height, x, y)) {
     unavailable.insert(codepoint);
@@ -139,7 +49,7 @@ const AtlasGlyph* GlTextAtlas::FindOrAdd(uint32_t codepoint, const Font& font) {
     std::copy_n(field.pixels.begin() + static_cast<long>(row) * field.width, field.width,
                 pixels.begin() + static_cast<long>((y + row) * width + x));
   }
-  const float perPixel = 1.0f / static_cast<float>(pixelsPerEm);
+  const float perPixel = 1.0f / static_cast<float>(GlyphAtlas::PIXELS_PER_EM);
   AtlasGlyph g;
   g.u0 = static_cast<float>(x) / static_cast<float>(width);
   g.v0 = static_cast<float>(y) / static_cast<float>(height);

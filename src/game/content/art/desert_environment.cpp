@@ -31,7 +31,9 @@ void AddScenery(GameObject& root, const std::string& kind, const Vec3& position,
   o->transform.SetLocalPosition(position);
   o->transform.SetLocalEulerAngles({0, yaw, 0});
   o->transform.SetLocalScale(scale);
-  o->AddComponent<MeshRenderer>()->Set(mesh, ArtMaterials::Painted());
+  auto* renderer = o->AddComponent<MeshRenderer>();
+  renderer->Set(mesh, ArtMaterials::Painted());
+  renderer->SetStatic(true);
 }
 
 }  // namespace
@@ -52,7 +54,9 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
   ground->transform.SetLocalScale({GROUND_SIZE, 1, GROUND_SIZE});
   // In tiles of 125 units: one quad 4 km wide lets a rasteriser's depth (the browser's
   // SwiftShader) drift enough over it that the sand shows through the asphalt 0.02 above.
-  ground->AddComponent<MeshRenderer>()->Set(MeshPrimitives::Plane(32), ArtMaterials::Sand());
+  auto* sand = ground->AddComponent<MeshRenderer>();
+  sand->Set(MeshPrimitives::Plane(32), ArtMaterials::Sand());
+  sand->SetStatic(true);
 
   // Mesas on the horizon, half lost in the haze, and cacti, rocks and dunes round the town.
   float reach = std::max(halfWidth, halfDepth);

@@ -34,9 +34,23 @@ MeshRenderer* AddLookObject(GameObject& parent, const std::string& name, MeshPtr
   return renderer;
 }
 
+/// A look of the map itself (roads, buildings, walls, scenery): it never moves or goes out, so it
+/// is drawn merged with its neighbours.
+MeshRenderer* AddStaticLook(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material) {
+  MeshRenderer* r = AddLookObject(parent, name, std::move(mesh), std::move(material));
+  r->SetStatic(true);
+  return r;
+}
+
 MeshRenderer* AddMiniMapObject(GameObject& parent, const std::string& name, MeshPtr mesh) {
   MeshRenderer* r = AddLookObject(parent, name, std::move(mesh), ArtMaterials::MiniMap());
   r->GetGameObject()->SetLayer(Layers::MINI_MAP);
+  return r;
+}
+
+MeshRenderer* AddStaticMiniMapObject(GameObject& parent, const std::string& name, MeshPtr mesh) {
+  MeshRenderer* r = AddMiniMapObject(parent, name, std::move(mesh));
+  r->SetStatic(true);
   return r;
 }
 
@@ -81,8 +95,8 @@ void AddRoadLook(RoadPiece& road) {
   GameObject& block = *road.GetGameObject();
   GameObject* look = FindChild(block, "RoadLook");
   if (!look) {
-    look = AddLookObject(block, "RoadLook", nullptr, ArtMaterials::Painted())->GetGameObject();
-    AddMiniMapObject(block, "MiniMapRoad", RoadMeshes::MiniMapTile());
+    look = AddStaticLook(block, "RoadLook", nullptr, ArtMaterials::Painted())->GetGameObject();
+    AddStaticMiniMapObject(block, "MiniMapRoad", RoadMeshes::MiniMapTile());
   }
   look->GetComponent<MeshRenderer>()->SetMesh(RoadMeshes::Shape(road.shape));
   look->transform.SetLocalRotation(Quat::Euler(0, road.markingsYaw, 0));
@@ -94,7 +108,7 @@ void AddRoadLook(RoadPiece& road) {
   if (name.find("Worn") != std::string::npos) wear = RoadMeshes::WornOverlay();
   if (name.find("Dusty") != std::string::npos) wear = RoadMeshes::DustOverlay();
   if (wear && !FindChild(block, "RoadWear")) {
-    MeshRenderer* r = AddLookObject(block, "RoadWear", wear, ArtMaterials::Painted());
+    MeshRenderer* r = AddStaticLook(block, "RoadWear", wear, ArtMaterials::Painted());
     Vec3 p = block.transform.Position();
     r->GetTransform().SetLocalEulerAngles(
         {0, 90.0f * static_cast<float>(static_cast<int>(ArtHash(p.x, p.z, 7) * 4)), 0});
@@ -131,14 +145,14 @@ void AddTurnZoneLook(TurnZoneController& controller) {
 void AddBuildingLook(GameObject& building, const std::string& style, Vec2i size, float height) {
   BuildingMeshes::Look look = BuildingMeshes::Get(style, size, height);
   if (!look.mesh) look = BuildingMeshes::Get("Warehouse", size, height);
-  MeshRenderer* r = AddLookObject(building, "BuildingLook", look.mesh, ArtMaterials::Painted());
+  MeshRenderer* r = AddStaticLook(building, "BuildingLook", look.mesh, ArtMaterials::Painted());
   r->GetTransform().SetLocalScale(look.scale);
 }
 
 void AddWallLook(GameObject& wall) {
-  MeshRenderer* r = AddLookObject(wall, "WallLook", BuildingMeshes::Wall(), ArtMaterials::Painted());
+  MeshRenderer* r = AddStaticLook(wall, "WallLook", BuildingMeshes::Wall(), ArtMaterials::Painted());
   r->GetGameObject()->AddComponent<LookVariation>()->step = 90;
-  AddMiniMapObject(wall, "MiniMapWall", BuildingMeshes::WallMiniMapTile());
+  AddStaticMiniMapObject(wall, "MiniMapWall", BuildingMeshes::WallMiniMapTile());
 }
 
 void AddForceFieldLook(GameObject& field, float length) {
@@ -152,7 +166,7 @@ void AddForceFieldLook(GameObject& field, float length) {
 void AddDecorationLook(GameObject& decoration, const std::string& kind) {
   MeshPtr mesh = SceneryMeshes::Decoration(kind);
   if (!mesh) return;
-  MeshRenderer* r = AddLookObject(decoration, "DecorationLook", mesh, ArtMaterials::Painted());
+  MeshRenderer* r = AddStaticLook(decoration, "DecorationLook", mesh, ArtMaterials::Painted());
   auto* variation = r->GetGameObject()->AddComponent<LookVariation>();
   variation->salt = static_cast<unsigned>(kind.size());
 }

@@ -226,8 +226,28 @@ void MiniMapFrame::Follow() {
   if (!mini || !ui) return;
   bool shown = GetGameObject()->ActiveInHierarchy();
   if (mini->Enabled() != shown) mini->SetEnabled(shown);
+  if (!shown) return;
+  // The frame's place on the screen changes only when a bar, the UI camera or the screen does:
+  // measuring its drawn bounds every frame would cost more than the rest of the level screen.
+  std::vector<double> seen = {static_cast<double>(ui->GetTransform().Version()),
+                              ui->OrthographicSize(),
+                              ui->FieldOfView(),
+                              ui->Aspect(),
+                              static_cast<double>(Device::ScreenWidth()),
+                              static_cast<double>(Device::ScreenHeight())};
+  for (size_t i = 0; i < GetTransform().ChildCount(); ++i) {
+    const Transform* bar = GetTransform().GetChild(i);
+    seen.push_back(static_cast<double>(bar->Version()));
+    seen.push_back(bar->GetGameObject()->ActiveSelf() ? 1 : 0);
+  }
+  ScreenRect rect = mini->Rect();
+  for (float v : {rect.x, rect.y, rect.width, rect.height})
+    seen.push_back(v);
+  if (mini == followed.Get() && seen == followedState) return;
+  followed = mini;
+  followedState = seen;
   ScreenRect outer;
-  if (!shown || !ui::DrawnScreenRect(*GetGameObject(), *ui, outer)) return;
+  if (!ui::DrawnScreenRect(*GetGameObject(), *ui, outer)) return;
   // Inside the border, in parts of the screen.
   float fx = border / (height * aspect), fy = border / height;
   float sw = static_cast<float>(std::max(1, Device::ScreenWidth()));
@@ -240,6 +260,7 @@ void MiniMapFrame::Follow() {
   if (!moved) return;
   mini->SetRect(inner);
   if (map) DesertEnvironment::FitMiniMapCamera(*mini, *map);
+  followedState.clear();  // measured again next frame, with the camera's new rectangle
 }
 
 }  // namespace mr

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -115,6 +116,9 @@ class MiniMapFrame : public Behaviour {
   float height = 2.6f;
   float aspect = 1;
   float border = 0.08f;
+  /// What the last measure of the frame's place saw (see Follow).
+  Ref<Camera> followed;
+  std::vector<double> followedState;
 };
 
 }  // namespace mr

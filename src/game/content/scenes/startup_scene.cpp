@@ -70,10 +70,10 @@ void EnsurePersistentManagers() {
 void RegisterStartupScene(Engine& engine) {
   engine.RegisterScene("Startup", [](Scene& scene) {
     CreatePersistentManagers(LaunchManagerOptions());
-    // In a window, music and effects are synthesised once before the first frame, not in a frame
-    // of play (a headless run has no frames to keep smooth, and makes only what it plays).
+    // In a window, music and effects are synthesised behind the frames from the start, not in a
+    // frame of play (a headless run has no frames to keep smooth, and makes only what it plays).
     scene.AddBuildStep(1, [] {
-      if (!Application::IsHeadless()) SoundLibrary::Preload();
+      if (!Application::IsHeadless()) SoundLibrary::PrepareAll();
     });
 
     ScreenUi ui("StartupScreen");

@@ -17,6 +17,7 @@
 #include "game/cars/turn_test_controller.h"
 #include "game/cars/wheel_controller.h"
 #include "game/content/art/car_looks.h"
+#include "game/content/art/ground_shadow.h"
 #include "game/content/art/turn_dust.h"
 #include "game/content/templates/car_wheel.h"
 #include "game/level_play/camera_position.h"
@@ -67,6 +68,7 @@ void BuildCar(GameObject& root, CarController& controller, PlayerCarLook look) {
   GameObject* front = GameObject::Create("FrontEnd", &root.transform);
   front->transform.SetLocalPosition({0, CAR_HEIGHT / 2, CAR_LENGTH / 2});
   controller.frontEnd = front;
+  GroundShadow::Add(root, CAR_WIDTH * 1.5f, CAR_LENGTH * 1.25f);
 
   // Front wheels first: they steer.
   controller.wheels = {AddCarWheel(root, "Wheel_FrontLeft", {-WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, WHEEL_RADIUS, 1),

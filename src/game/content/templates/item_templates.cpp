@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "game/content/art/ground_shadow.h"
 #include "game/content/art/map_looks.h"
 #include "game/level_play/item_rotater.h"
 #include "game/level_play/item_vanisher.h"
@@ -12,6 +13,7 @@ namespace {
 // Items stand on a cell centre; the trigger is smaller than the road so that only a car driving
 // over the cell takes them.
 constexpr float ITEM_TRIGGER_SIZE = 1.2f;
+constexpr float ITEM_SHADOW_SIZE = 0.55f;
 constexpr float ITEM_MODEL_HEIGHT = 0.6f;
 constexpr float MINI_MAP_MARK_HEIGHT = 4.0f;
 
@@ -72,6 +74,7 @@ Prefab ItemTemplate(const std::string& name, ItemType type) {
     AddItemLook(*model, type);
     vanisher->itemObject = model;
     vanisher->miniMapMark = AddMiniMapMark(*root, type);
+    vanisher->others.emplace_back(GroundShadow::Add(*root, ITEM_SHADOW_SIZE, ITEM_SHADOW_SIZE));
     if (Sparkles(type)) {
       GameObject* sparkle = GameObject::Create("Sparkle", &root->transform);
       sparkle->transform.SetLocalPosition({0, ITEM_MODEL_HEIGHT, 0});

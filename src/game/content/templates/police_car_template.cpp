@@ -14,6 +14,7 @@
 #include "game/cars/wheel_controller.h"
 #include "game/chase/police_car_controller.h"
 #include "game/content/art/car_looks.h"
+#include "game/content/art/ground_shadow.h"
 #include "game/content/art/police_car_looks.h"
 #include "game/content/art/turn_dust.h"
 #include "game/content/templates/car_wheel.h"
@@ -67,6 +68,7 @@ Prefab PoliceCarTemplate() {
     GameObject* front = GameObject::Create("FrontEnd", &root->transform);
     front->transform.SetLocalPosition({0, 0.3f, COLLIDER_SIZE.z / 2});
     car->frontEnd = front;
+    GroundShadow::Add(*root, COLLIDER_SIZE.x * 1.5f, COLLIDER_SIZE.z * 1.25f);
     // Front wheels first: they are the ones that steer.
     car->wheels = {AddCarWheel(*root, "WheelFrontLeft", {-WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, WHEEL_RADIUS, 11),
                    AddCarWheel(*root, "WheelFrontRight", {WHEEL_TRACK, WHEEL_RADIUS, WHEEL_BASE}, WHEEL_RADIUS, 12),

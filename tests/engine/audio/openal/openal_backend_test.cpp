@@ -101,3 +101,27 @@ TEST_F(OpenAlTest, ANullDriverIsOnlyChosenWhenTheUserSetNone) {
 
 }  // namespace
 }  // namespace mr
+
+namespace mr {
+namespace {
+
+TEST_F(OpenAlTest, AClipStartedBeforeItsSamplesExistPlaysOnceTheyAreMadeAndTheyAreLetGo) {
+  AudioClipPtr clip = AudioClip::Deferred("later", 22050, 1, 22050, [] { return std::vector<float>(22050, 0.2f); });
+  VoiceId v = backend->CreateVoice();
+  backend->Play(v, clip, 0.25f);
+  EXPECT_TRUE(backend->IsPlaying(v));  // for the game it plays: it only waits for its samples
+  EXPECT_FLOAT_EQ(backend->Position(v), 0.25f);
+  backend->Pause(v);
+  EXPECT_TRUE(backend->IsPaused(v));
+  backend->Resume(v);
+  backend->Update(0.01f);
+  EXPECT_EQ(backend->BufferCount(), 0u);
+  clip->Samples();  // what the sound worker does
+  backend->Update(0.01f);
+  EXPECT_EQ(backend->BufferCount(), 1u);
+  EXPECT_FALSE(clip->SamplesReady());  // the device holds them: ours are let go
+  EXPECT_TRUE(WaitFor([&] { return backend->Position(v) > 0.3f; }, 5.0));
+}
+
+}  // namespace
+}  // namespace mr

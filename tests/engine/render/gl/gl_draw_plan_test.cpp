@@ -132,6 +132,35 @@ TEST_F(PlanTest, SmallThingsDrawBeforeBigOnesAndTheSkyAfterTheOpaqueOnes) {
   }
 }
 
+TEST_F(PlanTest, MergedStaticRangesDrawOnTheirOwnAmongTheOthersNearestFirst) {
+  MaterialPtr wall = Material::Create("Wall", Color::Gray());
+  MaterialPtr sand = Material::Create("Sand", Color(0.9f, 0.8f, 0.5f));
+  AddBatch(MeshPrimitives::Plane(), sand, 1, 0, 400);
+  AddBatch(box, wall, 2, 40);
+  // Two ranges of one merged mesh: in world space, with their own distances and index ranges.
+  MeshPtr merged = MeshPrimitives::Box();
+  for (float depth : {60.0f, 5.0f}) {
+    uint32_t index = AddBatch(merged, wall, 1, 0);
+    frame.instances.back() = Mat4::Identity();
+    DrawBatch& b = frame.batches[index];
+    b.merged = true;
+    b.depth = depth;
+    b.firstIndex = depth < 10 ? 0 : 18;
+    b.indexCount = 18;
+  }
+  GlDrawPlan plan;
+  plan.Build(frame, -1);
+  std::vector<GlDrawStep> steps = MeshSteps(plan);
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_TRUE(steps[0].batch->merged);  // the near range, then the boxes, then the far range
+  EXPECT_EQ(steps[0].batch->Indices(), std::make_pair(0u, 18u));
+  EXPECT_EQ(steps[1].batch->mesh, box.get());
+  EXPECT_EQ(steps[1].count, 2u);
+  EXPECT_EQ(steps[2].batch->Indices(), std::make_pair(18u, 18u));
+  EXPECT_EQ(steps[3].batch->material, sand.get());  // the huge ground last
+  EXPECT_FALSE(GlDrawPlan::CanMerge(frame.batches[2], frame.batches[3]));
+}
+
 TEST_F(PlanTest, TransparentThingsKeepTheirOrderAndOnlyNeighboursMerge) {
   MaterialPtr a = Material::Create("A", Color(1, 0, 0, 0.5f));
   MaterialPtr b = Material::Create("B", Color(0, 1, 0, 0.5f));

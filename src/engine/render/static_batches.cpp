@@ -1,0 +1,246 @@
+#include "engine/render/static_batches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/render/frustum.h"
+#include "engine/render/layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_registry.h"
+
+namespace mr {
+namespace {
+
+/// Opaque and depth-writing: its triangles can be drawn in any order, so they can be merged.
+bool Mergeable(const Material& m) {
+  return m.EffectiveRenderQueue() <= RenderQueue::TRANSPARENT_THRESHOLD && m.ZWrite() && m.SrcBlend() == 1 &&
+         m.DstBlend() == 0;
+}
+
+/// Whether every material of the renderer can be merged (otherwise it is drawn on its own).
+bool Mergeable(const MeshRenderer& r) {
+  const Mesh* mesh = r.GetMesh().get();
+  if (!mesh || mesh->SubMeshCount() == 0 || r.SharedMaterials().empty()) return false;
+  for (const MaterialPtr& m : r.SharedMaterials()) {
+    if (m && !Mergeable(*m)) return false;
+  }
+  return true;
+}
+
+/// A renderer's part in one merged mesh: one sub-mesh of its mesh.
+struct Member {
+  const MeshRenderer* renderer;
+  uint32_t subMesh;
+};
+
+/// How much a placement stretches its mesh at most.
+float LongestAxis(const Mat4& m) {
+  float x = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+  float y = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+  float z = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+  return std::sqrt(std::max(x, std::max(y, z)));
+}
+
+/// Normals move with the inverse transpose of the placement (exact for rotations and scales).
+Vec3 MoveNormal(const Mat4& inverse, const Vec3& n) {
+  Vec3 out{inverse.m[0] * n.x + inverse.m[1] * n.y + inverse.m[2] * n.z,
+           inverse.m[4] * n.x + inverse.m[5] * n.y + inverse.m[6] * n.z,
+           inverse.m[8] * n.x + inverse.m[9] * n.y + inverse.m[10] * n.z};
+  float length = out.Magnitude();
+  return length > 1e-12f ? out / length : n;
+}
+
+}  // namespace
+
+StaticBatches::StaticBatches() = default;
+StaticBatches::~StaticBatches() = default;
+
+bool StaticBatches::Stale() {
+  bool stale = lost || mergedVersion != RenderRegistry::StaticVersion();
+  for (Transform* t : moves.TakeMoved()) {
+    if (members.count(t)) {
+      stale = true;
+    } else {
+      moves.Unwatch(*t);  // a renderer that left, or one an earlier system watched
+    }
+  }
+  for (const auto& [mesh, version] : sources)
+    stale = stale || mesh->Version() != version;
+  for (const Group& g : groups)
+    stale = stale || !Mergeable(*g.material);
+  return stale;
+}
+
+void StaticBatches::Update() {
+  if (Stale()) Merge();
+}
+
+void StaticBatches::Merge() {
+  ++merges;
+  lost = false;
+  mergedVersion = RenderRegistry::StaticVersion();
+  groups.clear();
+  loose.clear();
+  sources.clear();
+  members.clear();
+
+  // The members of each merged mesh (by layer and material), by cell.
+  struct Cells {
+    std::map<std::pair<int, int>, std::vector<Member>> byCell;
+    size_t vertices = 0, indices = 0;
+  };
+  std::map<std::pair<int, const Material*>, Cells> byGroup;
+  std::map<const Material*, MaterialPtr> keep;
+  std::map<const Mesh*, uint64_t> meshes;
+  for (MeshRenderer* r : RenderRegistry::StaticRenderers()) {
+    if (!Mergeable(*r)) {
+      loose.push_back(r);
+      continue;
+    }
+    Transform& t = r->GetTransform();
+    if (!moves.Watches(t)) moves.Watch(t);
+    members.insert(&t);
+    const Mesh& mesh = *r->GetMesh();
+    meshes[&mesh] = mesh.Version();
+    Vec3 center = r->WorldBounds().center;
+    std::pair<int, int> cell{static_cast<int>(std::floor(center.z / CELL)),
+                             static_cast<int>(std::floor(center.x / CELL))};
+    const auto& materials = r->SharedMaterials();
+    uint32_t lastSub = static_cast<uint32_t>(mesh.SubMeshCount() - 1);
+    for (size_t i = 0; i < materials.size(); ++i) {
+      if (!materials[i]) continue;
+      uint32_t sub = std::min<uint32_t>(static_cast<uint32_t>(i), lastSub);
+      Cells& cells = byGroup[{r->GetGameObject()->Layer(), materials[i].get()}];
+      cells.byCell[cell].push_back({r, sub});
+      cells.indices += mesh.SubMeshes()[sub].indexCount;
+      cells.vertices += std::min<size_t>(mesh.Vertices().size(), mesh.SubMeshes()[sub].indexCount);
+      keep[materials[i].get()] = materials[i];
+    }
+  }
+  sources.assign(meshes.begin(), meshes.end());
+
+  std::vector<int32_t> remap;
+  struct Triangle {
+    float area;
+    uint32_t order;  // as the members gave them: ties keep it
+    uint32_t a, b, c;
+  };
+  std::vector<Triangle> triangles;
+  for (auto& [key, cells] : byGroup) {
+    Group g;
+    g.layer = key.first;
+    g.material = keep[key.second];
+    std::vector<Vertex> vertices;
+    vertices.reserve(cells.vertices);
+    g.indices.reserve(cells.indices);
+    for (auto& [coord, list] : cells.byCell) {
+      Cell cell;
+      cell.first = static_cast<uint32_t>(g.indices.size());
+      cell.bounds = list.front().renderer->WorldBounds();
+      triangles.clear();
+      for (const Member& m : list) {
+        const Mesh& mesh = *m.renderer->GetMesh();
+        const Mat4& world = m.renderer->WorldMatrix();
+        Mat4 inverse = world.InverseAffine();
+        cell.bounds.Encapsulate(m.renderer->WorldBounds());
+        cell.largestTriangle = std::max(cell.largestTriangle, mesh.LargestTriangle() * LongestAxis(world));
+        // The member's vertices in world space, once each.
+        const SubMesh& sub = mesh.SubMeshes()[m.subMesh];
+        remap.assign(mesh.Vertices().size(), -1);
+        auto index = [&](uint32_t source) {
+          if (remap[source] < 0) {
+            Vertex v = mesh.Vertices()[source];
+            const Vec3 p = v.position;
+            const float* m = world.m;
+            v.position = {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+            v.normal = MoveNormal(inverse, v.normal);
+            remap[source] = static_cast<int32_t>(vertices.size());
+            vertices.push_back(v);
+          }
+          return static_cast<uint32_t>(remap[source]);
+        };
+        for (uint32_t k = sub.indexStart; k + 2 < sub.indexStart + sub.indexCount; k += 3) {
+          Triangle t{0, static_cast<uint32_t>(triangles.size()), index(mesh.Indices()[k]), index(mesh.Indices()[k + 1]),
+                     index(mesh.Indices()[k + 2])};
+          const Vec3& a = vertices[t.a].position;
+          t.area = 0.5f * Vec3::Cross(vertices[t.b].position - a, vertices[t.c].position - a).Magnitude();
+          triangles.push_back(t);
+        }
+      }
+      // Small first: details hide the faces behind them, and the tiny ones are a prefix that
+      // far views leave out.
+      std::sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
+        return x.area < y.area || (x.area == y.area && x.order < y.order);
+      });
+      for (const Triangle& t : triangles) {
+        if (t.area < DETAIL_AREA) ++cell.tiny;
+        g.indices.insert(g.indices.end(), {t.a, t.b, t.c});
+      }
+      cell.count = static_cast<uint32_t>(g.indices.size()) - cell.first;
+      if (g.cells.empty()) {
+        g.bounds = cell.bounds;
+      } else {
+        g.bounds.Encapsulate(cell.bounds);
+      }
+      g.cells.push_back(cell);
+    }
+    g.mesh = std::make_shared<Mesh>("Static " + g.material->Name());
+    g.mesh->SetGeometry(std::move(vertices), {}, {});
+    groups.push_back(std::move(g));
+  }
+}
+
+void StaticBatches::Gather(const Frustum& frustum, const View& view, std::vector<Draw>& out,
+                           std::vector<uint32_t>& indices) const {
+  struct Seen {
+    float depth;
+    uint32_t cell;
+  };
+  std::vector<Seen> seen;
+  for (const Group& g : groups) {
+    if (!Layers::InMask(g.layer, view.cullingMask) || !frustum.Sees(g.bounds)) continue;
+    seen.clear();
+    for (uint32_t c = 0; c < g.cells.size(); ++c) {
+      const Cell& cell = g.cells[c];
+      if (frustum.Sees(cell.bounds)) {
+        float depth = Vec3::Dot(cell.bounds.center - view.position, view.forward) - cell.bounds.Extents().Magnitude();
+        seen.push_back({depth, c});
+      }
+    }
+    if (seen.empty()) continue;
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.depth < b.depth; });
+    Draw draw{g.mesh.get(),       g.material.get(),   g.layer, static_cast<uint32_t>(indices.size()), 0,
+              seen.front().depth, seen.front().depth, 0};
+    for (const Seen& s : seen) {
+      const Cell& cell = g.cells[s.cell];
+      // A tiny triangle covers pixelsPerUnit^2 * area / distance^2 square pixels at most.
+      float nearest = std::max(s.depth, 1e-3f);
+      float covers = view.pixelsPerUnit * view.pixelsPerUnit * DETAIL_AREA / (nearest * nearest);
+      uint32_t skip = view.pixelsPerUnit > 0 && covers < DETAIL_PIXELS ? cell.tiny : 0;
+      const uint32_t* from = g.indices.data() + cell.first + 3 * skip;
+      indices.insert(indices.end(), from, g.indices.data() + cell.first + cell.count);
+      draw.farDepth = std::max(draw.farDepth, s.depth + 2 * cell.bounds.Extents().Magnitude());
+      draw.largestTriangle = std::max(draw.largestTriangle, cell.largestTriangle);
+    }
+    draw.indexCount = static_cast<uint32_t>(indices.size()) - draw.firstIndex;
+    if (draw.indexCount > 0) out.push_back(draw);
+  }
+}
+
+void StaticBatches::AfterDraw(const RenderBackend& backend) {
+  for (Group& g : groups) {
+    bool held = backend.Holds(*g.mesh);
+    if (!g.released && held) {
+      g.mesh->ReleaseGeometry();
+      g.released = true;
+    } else if (g.released && !held) {
+      lost = true;  // the backend dropped its copy: merged again on the next frame
+    }
+  }
+}
+
+}  // namespace mr

@@ -1,0 +1,111 @@
+// Static mesh renderers (MeshRenderer::SetStatic) merged into a few big meshes, one per layer
+// and opaque material, their vertices moved into world space once and their triangles grouped
+// in cells of the ground plane. Each frame a camera draws one merged mesh in one call: the
+// triangles of the cells it sees, nearest cell first, so that hidden surfaces are mostly
+// rejected before they are shaded; far cells leave out their tiny triangles. Within a cell the
+// small triangles come first: an object's details stand in front of its big faces. Renderers
+// that cannot be merged (transparent materials) are handed back to be drawn one by one.
+// Everything is merged again when a static renderer comes, goes, moves or changes its mesh or
+// materials. Private to the render system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/render/bounds.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace mr {
+
+class MeshRenderer;
+class RenderBackend;
+struct Frustum;
+
+class StaticBatches {
+ public:
+  /// Cell size on the ground plane, in world units.
+  static constexpr float CELL = 4;
+  /// Triangles smaller than this (world square units) are left out where they would cover
+  /// less than DETAIL_PIXELS square pixels: too small to be seen.
+  static constexpr float DETAIL_AREA = 0.01f;
+  static constexpr float DETAIL_PIXELS = 0.5f;
+
+  /// One merged mesh to draw for a camera: its indices are [firstIndex, firstIndex +
+  /// indexCount) of the list Gather fills.
+  struct Draw {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    int layer = 0;
+    uint32_t firstIndex = 0, indexCount = 0;
+    /// Along the camera's view, to the nearest and the farthest point of the cells drawn.
+    float depth = 0, farDepth = 0;
+    /// The longest side of a triangle's box among the cells drawn (world units).
+    float largestTriangle = 0;
+  };
+
+  /// What a camera sees, for picking the triangles to draw.
+  struct View {
+    Vec3 position, forward;
+    uint32_t cullingMask = 0;
+    /// Pixels a world unit covers at a distance of one unit (0: an orthographic camera, which
+    /// leaves nothing out).
+    float pixelsPerUnit = 0;
+  };
+
+  StaticBatches();
+  ~StaticBatches();
+  StaticBatches(const StaticBatches&) = delete;
+  StaticBatches& operator=(const StaticBatches&) = delete;
+
+  /// Merges again when anything static changed since the last call.
+  void Update();
+  /// Appends a draw per merged mesh the camera sees to out, and their indices to indices.
+  void Gather(const Frustum& frustum, const View& view, std::vector<Draw>& out, std::vector<uint32_t>& indices) const;
+  /// After a frame was drawn: lets go of the vertices a backend keeps its own copy of, and
+  /// merges again next frame when a backend has dropped the copy of one let go.
+  void AfterDraw(const RenderBackend& backend);
+  /// The static renderers that are not merged, to be drawn one by one.
+  const std::vector<MeshRenderer*>& Loose() const { return loose; }
+  /// The merged meshes (one per layer and material).
+  size_t MeshCount() const { return groups.size(); }
+  /// How often everything was merged again.
+  long Merges() const { return merges; }
+
+ private:
+  struct Cell {
+    Bounds bounds;
+    /// Into the group's indices: the cell's tiny triangles, then the rest.
+    uint32_t first = 0, tiny = 0, count = 0;
+    float largestTriangle = 0;
+  };
+  struct Group {
+    int layer = 0;
+    MaterialPtr material;
+    MeshPtr mesh;  // the vertices
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+    std::vector<Cell> cells;
+    bool released = false;  // its vertices were let go: a backend holds them
+  };
+  bool Stale();
+  void Merge();
+
+  std::vector<Group> groups;
+  std::vector<MeshRenderer*> loose;
+  /// The meshes merged and their versions, so that a changed mesh is merged again.
+  std::vector<std::pair<const Mesh*, uint64_t>> sources;
+  uint64_t mergedVersion = 0;
+  long merges = 0;
+  bool lost = false;  // a backend lost vertices that were let go
+  TransformWatcher moves;
+  /// The transforms of the merged renderers (a move of another one is only unwatched).
+  std::unordered_set<const Transform*> members;
+};
+
+}  // namespace mr

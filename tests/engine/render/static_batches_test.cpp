@@ -1,0 +1,172 @@
+// Static mesh renderers drawn merged: per layer and opaque material, in world space, as a few
+// index ranges of the cells in view, near first; merged again when one of them changes.
+#include "engine/render/static_batches.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+
+namespace mr {
+namespace {
+
+class StaticBatchesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Device::SetScreenSize(1280, 720);
+    render = engine.AddSystem(std::make_unique<RenderSystem>());
+    render->SetStaticBatching(true);
+    GameObject* c = GameObject::Create("Main Camera");
+    c->transform.SetPosition({0, 2, -10});
+    camera = c->AddComponent<Camera>();
+    camera->SetFarClipPlane(200);
+  }
+  MeshRenderer* Cube(const Vec3& p, const MaterialPtr& m, bool isStatic = true) {
+    GameObject* o = GameObject::Create("Cube");
+    o->transform.SetPosition(p);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->Set(MeshPrimitives::Box(), m);
+    r->SetStatic(isStatic);
+    return r;
+  }
+  const RenderFrame& Frame() {
+    engine.RunFrame(1.0f / 60);
+    return render->LastFrame();
+  }
+  /// The first merged draw, or none.
+  static const DrawBatch* FirstMerged(const RenderFrame& f) {
+    for (const DrawBatch& b : f.batches) {
+      if (b.merged) return &b;
+    }
+    return nullptr;
+  }
+  /// Triangles of the merged draws, and how many there are.
+  std::pair<uint32_t, int> Merged(const RenderFrame& f) const {
+    uint32_t triangles = 0;
+    int draws = 0;
+    for (const DrawBatch& b : f.batches) {
+      if (!b.merged) continue;
+      triangles += b.Indices().second / 3;
+      ++draws;
+    }
+    return {triangles, draws};
+  }
+
+  Engine engine;
+  RenderSystem* render = nullptr;
+  Camera* camera = nullptr;
+  MaterialPtr stone = Material::Create("Stone", Color::Gray());
+  MaterialPtr brick = Material::Create("Brick", Color::Red());
+};
+
+TEST_F(StaticBatchesTest, StaticRenderersMergePerLayerAndOpaqueMaterialInWorldSpace) {
+  for (int i = 0; i < 20; ++i)
+    Cube({static_cast<float>(i % 5) * 2 - 4, 0, 5 + static_cast<float>(i / 5) * 3}, stone);
+  for (int i = 0; i < 4; ++i)
+    Cube({static_cast<float>(i) - 2, 3, 8}, brick);
+  Cube({0, -2, 6}, brick)->GetGameObject()->SetLayer(Layers::UI);  // another layer: another mesh
+  MaterialPtr glass = Material::Create("Glass", Color(1, 1, 1, 0.5f));
+  glass->SetBlendMode(BlendMode::Fade);
+  MeshRenderer* pane = Cube({0, 1, 4}, glass);  // transparent: drawn on its own
+  Cube({1, 1, 4}, stone, false);                // not static: drawn as before
+  const RenderFrame& f = Frame();
+  EXPECT_EQ(render->Statics().MeshCount(), 3u);
+  ASSERT_EQ(render->Statics().Loose().size(), 1u);
+  EXPECT_EQ(render->Statics().Loose()[0], pane);
+  EXPECT_EQ(Merged(f).first, 25u * 12u);
+  int loneDraws = 0;
+  for (const DrawBatch& b : f.batches) {
+    if (b.merged) {
+      // Already in world space: one instance, the identity; the stone mesh spans the stone cubes.
+      EXPECT_EQ(b.instanceCount, 1u);
+      EXPECT_EQ(f.instances[b.firstInstance].m[12], 0.0f);
+      if (b.material == stone.get()) {
+        EXPECT_NEAR(b.mesh->GetBounds().Min().x, -4.5f, 1e-4f);
+        EXPECT_NEAR(b.mesh->GetBounds().Max().z, 14.5f, 1e-4f);
+      }
+    } else {
+      ++loneDraws;
+    }
+  }
+  EXPECT_EQ(loneDraws, 2);  // the glass pane and the cube that is not static
+  // Without merging, each renderer is drawn as it always was.
+  render->SetStaticBatching(false);
+  EXPECT_EQ(Merged(Frame()).second, 0);
+}
+
+TEST_F(StaticBatchesTest, AStaticRendererThatMovesGoesOrChangesIsMergedAgain) {
+  MeshRenderer* a = Cube({0, 0, 5}, stone);
+  MeshRenderer* b = Cube({2, 0, 5}, stone);
+  MeshRenderer* moving = Cube({-2, 0, 5}, stone, false);
+  Frame();
+  long merges = render->Statics().Merges();
+  moving->GetTransform().SetPosition({-3, 0, 5});  // not static: nothing to merge again
+  Frame();
+  EXPECT_EQ(render->Statics().Merges(), merges);
+  a->GetTransform().SetPosition({0, 1, 5});
+  const DrawBatch* moved = FirstMerged(Frame());
+  EXPECT_EQ(render->Statics().Merges(), ++merges);
+  ASSERT_TRUE(moved);
+  EXPECT_NEAR(moved->mesh->GetBounds().Max().y, 1.5f, 1e-4f);
+  b->SetEnabled(false);
+  EXPECT_EQ(Merged(Frame()).first, 12u);
+  EXPECT_EQ(render->Statics().Merges(), ++merges);
+  a->SetSharedMaterial(brick);
+  const RenderFrame& changed = Frame();
+  ASSERT_EQ(Merged(changed).second, 1);
+  EXPECT_EQ(FirstMerged(changed)->material, brick.get());
+  a->SetStatic(false);
+  EXPECT_EQ(Merged(Frame()).second, 0);
+}
+
+TEST_F(StaticBatchesTest, OnlyTheCellsInViewAreDrawnInOneCallNearestFirst) {
+  // A street of cubes from behind the camera to far past its far plane.
+  for (int z = -40; z < 400; z += 2) {
+    for (float x : {-20.0f, 0.0f, 20.0f})
+      Cube({x, 0, static_cast<float>(z)}, stone);
+  }
+  const uint32_t all = 3 * 220 * 12;
+  auto nearestFirst = [&](const RenderFrame& f) {
+    const DrawBatch* b = FirstMerged(f);
+    EXPECT_TRUE(b);
+    if (!b) return;
+    auto depthOf = [&](uint32_t index) {
+      const Vec3& p = b->mesh->Vertices()[f.mergedIndices[index]].position;
+      return Vec3::Dot(p - camera->GetTransform().Position(), camera->GetTransform().Forward());
+    };
+    EXPECT_LT(depthOf(b->firstIndex), depthOf(b->firstIndex + b->indexCount - 1));
+  };
+  const RenderFrame& ahead = Frame();
+  auto [triangles, draws] = Merged(ahead);
+  EXPECT_EQ(draws, 1);
+  EXPECT_GT(triangles, 0u);
+  EXPECT_LT(triangles, all / 2);
+  nearestFirst(ahead);
+  // Turned round, the camera sees the street's other end, again nearest first.
+  camera->GetTransform().SetPosition({0, 2, 420});
+  camera->GetTransform().SetRotation(Quat::Euler(0, 180, 0));
+  const RenderFrame& behind = Frame();
+  EXPECT_LT(Merged(behind).first, all / 2);
+  nearestFirst(behind);
+}
+
+TEST_F(StaticBatchesTest, FarCellsLeaveOutTrianglesTooSmallToCoverAPixel) {
+  // Pebbles: boxes whose faces are far smaller than the tiny-triangle area.
+  auto pebble = [&](float z) { Cube({0, 0, z}, stone)->GetTransform().SetLocalScale({0.05f, 0.05f, 0.05f}); };
+  pebble(5);
+  pebble(150);
+  const RenderFrame& f = Frame();
+  EXPECT_EQ(Merged(f).first, 12u);  // the near one only
+  const DrawBatch* b = FirstMerged(f);
+  ASSERT_TRUE(b);
+  EXPECT_LT(b->mesh->Vertices()[f.mergedIndices[b->firstIndex]].position.z, 10.0f);
+}
+
+}  // namespace
+}  // namespace mr
