@@ -188,6 +188,11 @@ struct GlRenderBackend::Impl {
   GlTextAtlas atlas;
   bool atlasReady = false, atlasWarned = false;
   GlRenderTarget screenTarget, shadowTarget, blurTarget, blurA, blurB;
+  /// Where the cameras draw when edges are smoothed; resolved into the screen at the frame's end.
+  GlRenderTarget msaaTarget;
+  int msaaSamples = 0;  // asked for: 0 draws straight into the screen
+  GLint maxSamples = 0;
+  int msaaActive = 0;  // in the last frame
   /// The blurred picture kept for a camera whose BlurEffect keeps it (see CameraView::blurKeep).
   struct KeptBlur {
     GlRenderTarget target;
@@ -222,6 +227,10 @@ struct GlRenderBackend::Impl {
   bool software = false;
 
   bool Init(std::string* error);
+  int ClampSamples(int wanted) const {
+    int samples = std::clamp(wanted, 0, std::min(static_cast<int>(maxSamples), 8));
+    return samples < 2 ? 0 : samples;
+  }
   MeshProgram* Mesh(unsigned variant);
   SpriteProgram* Sprite(unsigned variant);
   void ApplyBlend(const BlendState& s);
@@ -314,6 +323,16 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
     shadowsAllowed = !software;
     if (software) Log::Info("software renderer: the sun's shadow map is off (MIRAGE_SHADOWS=on turns it on)");
   }
+  // Smooth edges: 4 samples a pixel with a GPU. A software rasteriser would shade and store
+  // every sample on the CPU, several milliseconds a frame it does not have, so its edges stay
+  // as they are. MIRAGE_MSAA=0|2|4|8 decides instead.
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int wanted = software ? 0 : 4;
+  if (const char* choice = std::getenv("MIRAGE_MSAA"); choice && *choice) wanted = std::atoi(choice);
+  msaaSamples = ClampSamples(wanted);
+  Log::Info(msaaSamples ? "smooth edges: " + std::to_string(msaaSamples) + "x multisampling"
+                        : std::string("smooth edges: off") +
+                              (software ? " on a software renderer (MIRAGE_MSAA=4 turns them on)" : ""));
   return true;
 }
 
@@ -409,7 +428,9 @@ void GlRenderBackend::Impl::SetCull(bool on) {
 }
 
 void GlRenderBackend::Impl::BindScreen() {
-  if (options.offscreen) {
+  if (msaaActive) {
+    msaaTarget.Bind();
+  } else if (options.offscreen) {
     screenTarget.Bind();
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -946,6 +967,13 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
                std::to_string(targetHeight));
     return;
   }
+  msaaActive = 0;
+  if (msaaSamples && msaaTarget.EnsureMultisampled(targetWidth, targetHeight, msaaSamples)) {
+    msaaActive = msaaSamples;
+  } else if (msaaSamples) {
+    Log::Warning("the driver refuses " + std::to_string(msaaSamples) + "x multisampling: edges are not smoothed");
+    msaaSamples = 0;
+  }
   glFrontFace(GL_CW);  // the left-handed frame: front faces wind clockwise on screen
   glCullFace(GL_BACK);
 
@@ -1003,6 +1031,10 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  if (msaaActive) {
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor box
+    msaaTarget.Resolve(options.offscreen ? screenTarget.Framebuffer() : 0);
+  }
   if (frameNumber % 120 == 0) {
     meshes.Evict(frameNumber - EVICT_AFTER_FRAMES);
     textures.Evict(frameNumber - EVICT_AFTER_FRAMES);
@@ -1035,6 +1067,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
   stats = RenderStats::Count(frame);
   stats.drawCalls = impl->drawCalls;
   stats.shadowCasters = impl->shadowCasters;
+  stats.msaaSamples = static_cast<uint32_t>(impl->msaaActive);
 }
 
 bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -1069,5 +1102,7 @@ long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
 bool GlRenderBackend::ShadowsDrawn() const { return impl->shadowsDrawn; }
 void GlRenderBackend::SetShadowsAllowed(bool allowed) { impl->shadowsAllowed = allowed; }
 bool GlRenderBackend::ShadowsAllowed() const { return impl->shadowsAllowed; }
+void GlRenderBackend::SetMsaaSamples(int samples) { impl->msaaSamples = impl->ClampSamples(samples); }
+int GlRenderBackend::MsaaSamples() const { return impl->msaaSamples; }
 
 }  // namespace mr
