@@ -47,6 +47,10 @@ bool GlRenderTarget::Ensure(Kind wanted, int w, int h) {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
   }
+  return Complete(w, h);
+}
+
+bool GlRenderTarget::Complete(int w, int h) {
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
@@ -73,14 +77,7 @@ bool GlRenderTarget::EnsureMultisampled(int w, int h, int wantedSamples) {
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_DEPTH24_STENCIL8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Release();
-    return false;
-  }
-  width = w;
-  height = h;
+  if (!Complete(w, h)) return false;
   samples = wantedSamples;
   return true;
 }

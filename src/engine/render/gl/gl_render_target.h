@@ -33,6 +33,8 @@ class GlRenderTarget {
 
  private:
   void Release();
+  /// Unbinds the framebuffer just made; keeps its size when the driver took it, else frees it.
+  bool Complete(int width, int height);
   Kind kind = Kind::ColorDepth;
   GLuint framebuffer = 0, texture = 0, depth = 0, color = 0;
   int width = 0, height = 0, samples = 0;
