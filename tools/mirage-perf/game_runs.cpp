@@ -295,7 +295,7 @@ std::vector<Row> MeasureGameRuns(const Settings& settings) {
     double withMs = Median(with), withoutMs = Median(without);
     bool tried = smooth.ok && !with.empty();
     rows.push_back({"Edges (this renderer)",
-                    "off" + (landscape.edges.empty() ? std::string() : " (" + landscape.edges + ")") +
+                    (landscape.edges.empty() ? std::string("not smoothed") : landscape.edges) +
                         (tried ? "; 4x multisampling here: " + Fixed(withMs, 1) + " ms median against " +
                                      Fixed(withoutMs, 1) + " ms without (+" + Fixed(withMs - withoutMs, 1) + " ms)"
                                : "; 4x multisampling did not run: " + smooth.failure),
