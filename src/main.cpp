@@ -13,7 +13,14 @@ int main(int argc, char** argv) {
       {"police", "Number of police cars in the DriveTest scene", {}, true, 0, 8},
       {"language", "Language of the texts: en or ko (the default follows LANG / LC_ALL)", {"en", "ko"}},
       {"level", "Level the Desert scene's run starts at (as if the run had reached it)", {}, true, 1, 9999},
-      {"autoplay", "The Desert scene plays itself, as a good player would, level after level", {}, false, 0, 0, true},
+      {"autoplay",
+       "The game plays itself through the same taps a player makes: the menu starts, the tutorial is followed, the "
+       "levels are played as a good player would",
+       {},
+       false,
+       0,
+       0,
+       true},
       {"autoturn",
        "Developer scenes turn by themselves: DriveTest in every turn zone (the hard car at its ideal distance; "
        "careless: early or late), TurnTest every 1.5 s",

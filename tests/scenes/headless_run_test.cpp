@@ -24,14 +24,6 @@ TEST(HeadlessRunTest, PrintsItsSummaryAfterTheAskedGameTime) {
   EXPECT_EQ(summary["errors"], "0");
 }
 
-TEST(HeadlessRunTest, DemoCollectsCoinsThroughContactsAndAnswersTaps) {
-  auto summary = SummaryOf(RunGameBinary("--headless --scene Demo --seconds 12 --seed 5 " + SaveDir()).out);
-  ASSERT_TRUE(summary.count("demo_coins")) << "no demo summary";
-  EXPECT_GE(std::stoi(summary["demo_coins"]), 3);  // coins laid on the car's lane are driven through
-  EXPECT_EQ(summary["demo_taps"], "4");            // a tap every 2.5 s, injected headless
-  EXPECT_EQ(summary["errors"], "0");
-}
-
 TEST(HeadlessRunTest, SameSeedGivesTheSameRun) {
   auto a = SummaryOf(RunGameBinary("--headless --seconds 6 --seed 9 " + SaveDir()).out);
   auto b = SummaryOf(RunGameBinary("--headless --seconds 6 --seed 9 " + SaveDir()).out);

@@ -32,9 +32,8 @@ TEST_P(ScreenLayoutsTest, NothingOverlapsAndNothingIsOffTheScreenAtEveryShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeveloperScenes, ScreenLayoutsTest,
-                         ::testing::Values("DriveTest", "PathFind", "MapPreview", "TurnTest", "Demo", "DemoDialog",
-                                           "UiGallery"));
-INSTANTIATE_TEST_SUITE_P(GameScenes, ScreenLayoutsTest, ::testing::Values("Startup", "Loading", "Main"));
+                         ::testing::Values("DriveTest", "PathFind", "MapPreview", "TurnTest", "UiGallery"));
+INSTANTIATE_TEST_SUITE_P(GameScenes, ScreenLayoutsTest, ::testing::Values("Startup", "Loading", "Main", "Tutorial"));
 
 }  // namespace
 }  // namespace mr

@@ -2,11 +2,8 @@
 // page that scripts/web.sh build wrote and plays it by touch. Run with scripts/test.sh, or after
 // a build: cd tests/web && npm ci && node --test
 //
-// The game starts in "Startup", which goes through "Loading" to "Main", for now a stand-in for
-// the menu; the taps go to the demo's tap counter, in place of the menu's buttons. Once "Main"
-// has its "Start" button, the tap test becomes: openGame(context, url), waitForScene(page,
-// 'Main'), tapObject(page, 'Start'), then waitForScene(page, 'Desert') and a summary value that
-// says the level runs.
+// The game starts in "Startup", which goes through "Loading" to the menu, "Main"; the taps go to
+// the menu's buttons as a finger's, and "Start" leads a returning player into the level.
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
@@ -30,9 +27,20 @@ import {
 
 const FIRST_SCENE = 'Startup';
 const MENU_SCENE = 'Main';
-// The demo's town with a tappable button that counts taps (the summary's demo_taps).
-const DEMO = '?scene=Demo';
+// The menu started on its own, its music switch on (the summary's music=1).
+const MENU = '?scene=Main';
 const OUTPUT = join(SITE, '..', 'test-output');
+// The menu's fade-in, after which its buttons take taps.
+const MENU_FADE_MS = 1500;
+
+/// Opens the menu on its own and waits until it takes taps.
+async function openMenu(context, url) {
+  const opened = await openGame(context, url, MENU);
+  await waitForScene(opened.page, MENU_SCENE, 60000);
+  await waitForSummary(opened.page, 'menu_dialog', (v) => v === 'none');
+  await opened.page.waitForTimeout(MENU_FADE_MS);
+  return opened;
+}
 
 describe('the game in a phone\'s browser', () => {
   let server, url, browser;
@@ -97,22 +105,45 @@ describe('the game in a phone\'s browser', () => {
          await context.close();
        });
 
-  test('a finger\'s tap on a tappable object of the scene reaches it once', async () => {
+  test('a finger\'s tap on a button of the menu reaches it once, and the keyboard reaches the game', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url, DEMO);
-    assert.equal((await summary(page)).demo_taps, '0');
-    assert.ok(await tapObject(page, 'TapButton'), 'the demo\'s button is on the screen');
-    await waitForSummary(page, 'demo_taps', (v) => v === '1');
+    const {page, errors} = await openMenu(context, url);
+    assert.equal((await summary(page)).music, '1');
+    assert.ok(await tapObject(page, 'Music'), 'the menu\'s music switch is on the screen');
+    await waitForSummary(page, 'music', (v) => v === '0');
     // A touch is not counted again as the mouse click a browser could make of it.
     await page.waitForTimeout(500);
-    assert.equal((await summary(page)).demo_taps, '1');
-    // A touch beside the button is no tap on it.
-    await page.touchscreen.tap(195, 300);
+    assert.equal((await summary(page)).music, '0');
+    // A touch beside the switches is no tap on them.
+    await page.touchscreen.tap(195, 420);
     await page.waitForTimeout(300);
-    assert.equal((await summary(page)).demo_taps, '1');
-    // The keyboard reaches the game too (the demo counts Space as a tap).
-    await page.keyboard.press('Space');
-    await waitForSummary(page, 'demo_taps', (v) => v === '2');
+    assert.equal((await summary(page)).music, '0');
+    // The keyboard reaches the game too: Escape is the back key, which asks before quitting.
+    await page.keyboard.press('Escape');
+    await waitForSummary(page, 'menu_dialog', (v) => v === 'Confirm');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a returning player\'s tap on "Start" starts the level', async () => {
+    const context = await browser.newContext(PHONE_PORTRAIT);
+    const {page, errors} = await openGame(context, url, MENU);
+    // A player who finished the tutorial goes straight into the level.
+    const saves = await page.evaluate(() => window.mirage.saves);
+    assert.equal(await page.evaluate(() => window.mirage.setSetting('completeTutorial', 1)), true);
+    await page.waitForFunction((n) => window.mirage.saves > n, saves);
+    await page.reload();
+    await waitForScene(page, MENU_SCENE, 60000);
+    await waitForSummary(page, 'tutorial_completed', (v) => v === '1');
+    await page.waitForTimeout(MENU_FADE_MS);
+    assert.ok(await tapObject(page, 'Start'), 'the start button is on the screen');
+    await waitForScene(page, 'Desert', 60000);
+    const pairs = await summary(page);
+    assert.equal(pairs.level, '1');
+    assert.equal(pairs.levels_completed, '0');
+    // The level runs: play time goes on and the player's car is on the road, not caught.
+    await waitForSummary(page, 'game_seconds', (v) => Number(v) > Number(pairs.game_seconds) + 2);
+    assert.equal((await summary(page)).caught, '0');
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -125,7 +156,7 @@ describe('the game in a phone\'s browser', () => {
     const cdp = await context.newCDPSession(page);
     const notch = (insets) => cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
     await notch({top: 47, right: 0, bottom: 34, left: 0});
-    await page.goto(url + DEMO);
+    await page.goto(url + MENU);
     await waitForStatus(page, ['running']);
     // Each reading is of one moment: the resolution governor may change the pixel ratio between two.
     let screen = await page.evaluate(() => window.mirage.screen());
@@ -137,38 +168,43 @@ describe('the game in a phone\'s browser', () => {
     await notch({top: 0, right: 44, bottom: 21, left: 47});
     await page.setViewportSize({width: 844, height: 390});
     await page.waitForFunction(() => window.mirage.screen().width > window.mirage.screen().height);
+    await waitForScene(page, MENU_SCENE, 60000);
+    await page.waitForTimeout(MENU_FADE_MS);
     screen = await page.evaluate(() => window.mirage.screen());
     ratio = screen.width / 844;
     assert.equal(screen.height, Math.round(390 * ratio));
     assert.deepEqual(screen.safeArea, {top: 0, right: 44 * ratio, bottom: 21 * ratio, left: 47 * ratio});
-    assert.ok(await tapObject(page, 'TapButton'));
-    await waitForSummary(page, 'demo_taps', (v) => v === '1');
+    assert.ok(await tapObject(page, 'Music'));
+    await waitForSummary(page, 'music', (v) => v === '0');
     assert.deepEqual(errors, []);
     await context.close();
   });
 
-  test('a setting saved before a reload is still there after it, in the same browser only', async () => {
+  test('the music switched off in the menu is still off after a reload, in the same browser only', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url, DEMO);
-    assert.equal(await page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
+    const {page, errors} = await openMenu(context, url);
+    assert.equal(await page.evaluate(() => window.mirage.setting('music', -1)), -1);
     const saves = await page.evaluate(() => window.mirage.saves);
-    assert.equal(await page.evaluate(() => window.mirage.setSetting('difficulty', 3)), true);
+    assert.ok(await tapObject(page, 'Music'));
+    await waitForSummary(page, 'music', (v) => v === '0');
     await page.waitForFunction((n) => window.mirage.saves > n, saves);
     await page.reload();
-    await waitForStatus(page, ['running']);
-    assert.equal(await page.evaluate(() => window.mirage.setting('difficulty', -1)), 3);
+    await waitForScene(page, MENU_SCENE, 60000);
+    assert.equal(await page.evaluate(() => window.mirage.setting('music', -1)), 0);
+    assert.equal((await summary(page)).music, '0');
     assert.deepEqual(errors, []);
     await context.close();
 
     const stranger = await browser.newContext(PHONE_PORTRAIT);
-    const other = await openGame(stranger, url, DEMO);
-    assert.equal(await other.page.evaluate(() => window.mirage.setting('difficulty', -1)), -1);
+    const other = await openMenu(stranger, url);
+    assert.equal(await other.page.evaluate(() => window.mirage.setting('music', -1)), -1);
+    assert.equal((await summary(other.page)).music, '1');
     await stranger.close();
   });
 
   test('a hidden tab pauses the game, its sound and its wake lock, and a visible one goes on', async () => {
     const context = await browser.newContext(PHONE_LANDSCAPE);
-    const {page, errors} = await openGame(context, url, DEMO);
+    const {page, errors} = await openGame(context, url, MENU);
     await page.touchscreen.tap(422, 100);  // the first touch lets the sound start
     await waitForSound(page, 'running');
     const setHidden = (hidden) => page.evaluate((h) => {
@@ -197,7 +233,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('a graphics context the browser takes away and gives back is drawn into again', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url, DEMO);
+    const {page, errors} = await openGame(context, url, MENU);
     const warnings = [];
     page.on('console', (m) => m.type() === 'warning' && m.text().startsWith('WebGL') && warnings.push(m.text()));
     await page.evaluate(() => {
@@ -219,7 +255,7 @@ describe('the game in a phone\'s browser', () => {
 
   test('the full-screen button takes the page full screen, and a touch on the game puts it away', async () => {
     const context = await browser.newContext(PHONE_PORTRAIT);
-    const {page, errors} = await openGame(context, url, DEMO);
+    const {page, errors} = await openGame(context, url, MENU);
     const allowed = await page.evaluate(() => document.fullscreenEnabled);
     const button = page.locator('#fullscreen');
     if (!allowed) {

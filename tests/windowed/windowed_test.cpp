@@ -1,8 +1,8 @@
-// The game in a real window on a real (software) GL context: screenshots show the demo's known
-// colours where they belong, the ES context draws what the core one draws, the blur softens
-// the picture behind a dialog, and clicks (pushed through SDL, and real X clicks from xdotool)
-// reach the tapped object. Every test skips without a display; scripts/test.sh runs them under
-// xvfb-run.
+// The game in a real window on a real (software) GL context: screenshots of the menu and of the
+// level show their known colours where they belong, the ES context draws what the core one
+// draws, the blur softens the level behind its fail card, and clicks (pushed through SDL, and
+// real X clicks from xdotool) reach the tapped button of the menu. Every test skips without a
+// display; scripts/test.sh runs them under xvfb-run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,13 +26,20 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/application.h"
 #include "engine/platform/device.h"
+#include "engine/platform/launch_options.h"
+#include "engine/platform/settings_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/render/text_label.h"
-#include "game/content/scenes/demo_scene.h"
+#include "game/content/scenes/scene_registry.h"
+#include "game/core/main_scene_manager.h"
+#include "game/test_support.h"
+#include "game/ui/dialog_box_manager.h"
+#include "game/ui/toggle_button.h"
 #include "private_display.h"
 
 namespace mr {
@@ -69,8 +77,8 @@ std::string Shot(const std::string& name) {
 }
 
 /// Runs the program (windowed runs do not check for leaks: Mesa keeps memory until exit).
-std::string Run(const std::string& args, int* status = nullptr) {
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " " + args + " --save-dir " + SaveDir() + " 2>&1";
+std::string Run(const std::string& args, int* status = nullptr, const std::string& saveDir = SaveDir()) {
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + Binary() + " " + args + " --save-dir " + saveDir + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
@@ -81,11 +89,11 @@ std::string Run(const std::string& args, int* status = nullptr) {
   return out;
 }
 
-Image TakeScreenshot(const std::string& name, const std::string& args) {
+Image TakeScreenshot(const std::string& name, const std::string& args, const std::string& saveDir = SaveDir()) {
   std::string path = Shot(name);
   fs::remove(path);
   int status = -1;
-  std::string out = Run("--screenshot " + path + " " + args, &status);
+  std::string out = Run("--screenshot " + path + " " + args, &status, saveDir);
   Image image;
   EXPECT_EQ(status, 0) << out;
   EXPECT_TRUE(ReadPng(path, image.rgba, image.width, image.height)) << "no picture at " << path << "\n" << out;
@@ -93,68 +101,64 @@ Image TakeScreenshot(const std::string& name, const std::string& args) {
   return image;
 }
 
-/// Builds the demo in a headless engine of the given screen size and reads where things are.
-struct DemoLayout {
-  Vec3 button;  // screen point of the tap button's centre (origin bottom-left)
-  float buttonHeight = 0;
+/// Where things are on a 1280 x 720 screen in a scene started directly, read from the same
+/// scene run headless with a fresh save folder (window pixels, y from the top).
+struct Point {
+  int x = 0, y = 0;
+};
+struct Measured {
+  std::map<std::string, Point> at;
+  ScreenRect miniMap;  // the mini-map camera's pixel rectangle (origin bottom-left)
 };
 
-DemoLayout MeasureDemo(int width, int height) {
-  Device::SetScreenSize(width, height);
+Measured MeasureScene(const std::string& scene, const std::vector<std::string>& names, float seconds,
+                      const std::string& difficulty = "") {
+  Measured m;
+  test::TempDir save;
+  test::DataRoot data(MIRAGE_DATA_DIR);
+  SettingsStore::Main().Open(save.File("measure.db"));
+  LaunchOptions::Clear();
+  if (!difficulty.empty()) LaunchOptions::Set("difficulty", difficulty);
+  Device::SetScreenSize(1280, 720);
   Random::Seed(1);
-  Engine engine;
-  InstallEngineSystems(engine);
-  RegisterDemoScenes(engine);
-  engine.LoadScene("Demo");
-  engine.RunFrame(1 / 60.0f);
-  engine.RunFrame(1 / 60.0f);
-  DemoLayout layout;
-  Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
-  GameObject* button = GameObject::Find("TapButton");
-  layout.button = ui->WorldToScreenPoint(button->transform.Position());
-  Vec3 top = ui->WorldToScreenPoint(button->transform.Position() + Vec3(0, button->transform.LossyScale().y * 0.5f, 0));
-  layout.buttonHeight = 2 * (top.y - layout.button.y);
-  return layout;
+  {
+    Engine engine;
+    InstallEngineSystems(engine);
+    RegisterGameScenes(engine);
+    engine.LoadScene(scene);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+      engine.RunFrame(1 / 60.0f);
+    Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    for (const std::string& name : names) {
+      GameObject* o = GameObject::Find(name);
+      if (!o) continue;
+      BoxCollider* box = o->GetComponent<BoxCollider>();
+      Vec3 p = ui->WorldToScreenPoint(box ? box->WorldCenter() : o->transform.Position());
+      m.at[name] = {static_cast<int>(p.x), 720 - static_cast<int>(p.y)};
+    }
+    if (GameObject* mini = GameObject::FindWithTag("MiniMapCamera"))
+      m.miniMap = mini->GetComponent<Camera>()->PixelRect();
+  }
+  LaunchOptions::Clear();
+  return m;
 }
 
-TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
-  REQUIRE_DISPLAY();
-  Image image = TakeScreenshot("demo", "--at 2 --seed 1 --scene Demo");
-  ASSERT_EQ(image.width, 1280);
-  ASSERT_EQ(image.height, 720);
-
-  // The button's own colour (unlit) above its label.
-  DemoLayout layout = MeasureDemo(1280, 720);
-  int bx = static_cast<int>(layout.button.x);
-  int by = 720 - static_cast<int>(layout.button.y + layout.buttonHeight * 0.38f);
-  EXPECT_TRUE(Near(image.At(bx, by), 0x1FA39A, 6)) << image.At(bx, by)[0] << "," << image.At(bx, by)[1];
-
-  // White title letters in the top-left panel.
-  int white = 0;
-  for (int y = 25; y < 75; ++y) {
-    for (int x = 30; x < 290; ++x) {
-      auto p = image.At(x, y);
-      if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
-    }
+/// Pixels of a colour in a rectangle (y from the top).
+int CountNear(const Image& image, uint32_t hex, int tolerance, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x)
+      n += Near(image.At(x, y), hex, tolerance) ? 1 : 0;
   }
-  EXPECT_GT(white, 400) << "the title's letters are missing";
+  return n;
+}
 
-  // The player's red marker shows on the mini-map in the top-right corner, and only there.
-  auto countRed = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x)
-        n += Near(image.At(x, y), 0xE03C31, 10) ? 1 : 0;
-    }
-    return n;
-  };
-  EXPECT_GT(countRed(1050, 15, 1265, 230), 4) << "no player marker on the mini-map";
-
-  // Not a blank frame: a lit town has many shades.
+/// Not a blank frame: a lit town has many shades.
+int DistinctShades(const Image& image) {
   std::vector<bool> seen(1 << 15, false);
   int distinct = 0;
-  for (int y = 0; y < 720; y += 3) {
-    for (int x = 0; x < 1280; x += 3) {
+  for (int y = 0; y < image.height; y += 3) {
+    for (int x = 0; x < image.width; x += 3) {
       auto p = image.At(x, y);
       int key = ((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3);
       if (!seen[static_cast<size_t>(key)]) {
@@ -163,7 +167,52 @@ TEST(WindowedTest, ScreenshotShowsTheTownTheUiTheTextAndTheMiniMap) {
       }
     }
   }
-  EXPECT_GT(distinct, 150);
+  return distinct;
+}
+
+/// A save folder of its own, emptied: the game as a new player finds it.
+std::string FreshSave(const std::string& name) {
+  std::string dir = SaveDir() + "-" + name;
+  fs::remove_all(dir);
+  return dir;
+}
+
+TEST(WindowedTest, TheMenuShowsItsNameTheStartButtonAndTheSwitchesOverTheBackdrop) {
+  REQUIRE_DISPLAY();
+  Image image = TakeScreenshot("menu", "--at 2 --seed 1 --scene Main", FreshSave("menu"));
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+  Measured m = MeasureScene("Main", {"Start", "Music", "MenuTitle"}, 1);
+  ASSERT_EQ(m.at.size(), 3u);
+  // The start button's orange face beside its mark, and its lamp ring out (a dark olive).
+  Point start = m.at["Start"];
+  EXPECT_GT(CountNear(image, 0xFF7A1A, 8, start.x - 70, start.y - 20, start.x - 40, start.y + 20), 400);
+  EXPECT_GT(CountNear(image, 0x4A4A1C, 10, start.x - 100, start.y - 100, start.x + 100, start.y + 100), 300);
+  // The music switch on (its teal face), the game's name in gold.
+  Point music = m.at["Music"];
+  EXPECT_GT(CountNear(image, 0x1FA39A, 8, music.x - 25, music.y - 25, music.x + 25, music.y + 25), 300);
+  Point title = m.at["MenuTitle"];
+  EXPECT_GT(CountNear(image, 0xFFC83D, 20, title.x - 200, title.y - 40, title.x + 200, title.y + 40), 400)
+      << "the game's name is missing";
+  EXPECT_GT(DistinctShades(image), 150);
+}
+
+TEST(WindowedTest, TheLevelShowsTheRoadTheTurnButtonsAndThePlayerOnTheMiniMap) {
+  REQUIRE_DISPLAY();
+  Image image = TakeScreenshot("level", "--at 3 --seed 1 --scene Desert --difficulty easy", FreshSave("level"));
+  ASSERT_EQ(image.width, 1280);
+  Measured m = MeasureScene("Desert", {"Pause"}, 3, "easy");
+  // The player's orange dot on the mini map, and nowhere else on the screen's right half above
+  // the turn buttons.
+  ScreenRect r = m.miniMap;
+  ASSERT_GT(r.width, 50);
+  int top = 720 - static_cast<int>(r.y + r.height), bottom = 720 - static_cast<int>(r.y);
+  EXPECT_GT(CountNear(image, 0xFF7A1A, 10, static_cast<int>(r.x), top, static_cast<int>(r.x + r.width), bottom), 4)
+      << "no player dot on the mini map";
+  // The pause button's ink face in its place.
+  Point pause = m.at["Pause"];
+  EXPECT_GT(CountNear(image, 0x2A3147, 10, pause.x - 25, pause.y - 25, pause.x + 25, pause.y + 25), 200);
+  EXPECT_GT(DistinctShades(image), 150);
 }
 
 TEST(WindowedTest, AWindowedRunThatLoggedErrorsExitsWithOne) {
@@ -186,8 +235,8 @@ TEST(WindowedTest, AWindowedRunThatLoggedErrorsExitsWithOne) {
 
 TEST(WindowedTest, OpenGlEsDrawsTheSamePictureAsTheCoreContext) {
   REQUIRE_DISPLAY();
-  Image core = TakeScreenshot("core", "--at 1.5 --seed 4 --scene Demo");
-  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles --scene Demo");
+  Image core = TakeScreenshot("core", "--at 1.5 --seed 4 --scene Main");
+  Image es = TakeScreenshot("es", "--at 1.5 --seed 4 --gles --scene Main");
   ASSERT_EQ(core.rgba.size(), es.rgba.size());
   ASSERT_FALSE(core.rgba.empty());
   double total = 0;
@@ -216,21 +265,26 @@ int HardEdges(const Image& image, int x0, int y0, int x1, int y1) {
   return edges;
 }
 
-TEST(WindowedTest, TheDialogSceneBlursTheRoadBehindItsCard) {
+TEST(WindowedTest, TheFailCardBlursTheLevelBehindIt) {
   REQUIRE_DISPLAY();
-  Image sharp = TakeScreenshot("sharp", "--at 1 --scene Demo");
-  Image blurred = TakeScreenshot("blurred", "--at 1 --scene DemoDialog");
+  // Caught early: with no turn the easy car drives into the police's reach.
+  std::string caught = "--seed 8 --scene Desert --difficulty easy";
+  Image sharp = TakeScreenshot("sharp", "--at 2.5 " + caught, FreshSave("blur"));
+  std::string out = mr::Run("--headless --seconds 60 " + caught, nullptr, FreshSave("blur"));
+  size_t at = out.find("(game time ");
+  ASSERT_NE(at, std::string::npos) << "never caught\n" << out;
+  float caughtAt = std::stof(out.substr(at + 11));
+  Image blurred =
+      TakeScreenshot("blurred", "--at " + std::to_string(caughtAt + 1.5f) + " " + caught, FreshSave("blur"));
   ASSERT_FALSE(sharp.rgba.empty());
   ASSERT_FALSE(blurred.rgba.empty());
-  // Beside the card, where only the town shows.
-  int before = HardEdges(sharp, 120, 250, 360, 520), after = HardEdges(blurred, 120, 250, 360, 520);
-  EXPECT_GT(before, 200);
-  EXPECT_LT(after, before / 10) << "sharp " << before << ", blurred " << after;
-  // The card itself is drawn sharp on top, in its cream colour.
-  EXPECT_TRUE(Near(blurred.At(640 - 150, 360 + 80), 0xFAF2E0, 12));
+  // Beside the card, between the mini map and the right turn button, where only the town shows.
+  int before = HardEdges(sharp, 960, 320, 1120, 480), after = HardEdges(blurred, 960, 320, 1120, 480);
+  EXPECT_GT(before, 150);
+  EXPECT_LT(after, before / 4) << "sharp " << before << ", blurred " << after;
 }
 
-/// A window, the GL renderer and the demo, driven frame by frame as the runtime does.
+/// A window, the GL renderer and the menu, driven frame by frame as the runtime does.
 class LiveWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -241,14 +295,17 @@ class LiveWindowTest : public ::testing::Test {
     options.offscreen = true;
     auto gl = GlRenderBackend::Create(options, &error);
     ASSERT_TRUE(gl) << error;
+    SettingsStore::Main().Open(save.File("settings.db"));
+    LaunchOptions::Clear();
     Device::SetScreenSize(window.Width(), window.Height());
     Random::Seed(1);
     engine = std::make_unique<Engine>();
     InstallEngineSystems(*engine, std::move(gl));
-    RegisterDemoScenes(*engine);
-    engine->LoadScene("Demo");
+    RegisterGameScenes(*engine);
+    engine->LoadScene("Main");
     events = ConnectWindowEvents(*engine, running, minimised);
-    Frames(3);
+    Frames(30);
+    menu = FindObjectOfType<MainSceneManager>();
   }
   void TearDown() override { engine.reset(); }
   void Frames(int n) {
@@ -257,27 +314,32 @@ class LiveWindowTest : public ::testing::Test {
       engine->RunFrame(1 / 60.0f);
     }
   }
-  std::string ButtonText() { return GameObject::Find("TapButtonLabelText")->GetComponent<TextLabel>()->Text(); }
+  Vec3 ScreenPointOf(const std::string& name) {
+    Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
+    return ui->WorldToScreenPoint(GameObject::Find(name)->GetComponent<BoxCollider>()->WorldCenter());
+  }
+  test::TempDir save;
+  test::DataRoot data{MIRAGE_DATA_DIR};
   SdlWindow window;
   std::unique_ptr<Engine> engine;
+  MainSceneManager* menu = nullptr;
   WindowEvents events;
   bool running = true, minimised = false;
 };
 
 TEST_F(LiveWindowTest, AClickPushedThroughSdlTapsTheButtonAndOnlyTheButton) {
-  Camera* ui = GameObject::FindWithTag("UICamera")->GetComponent<Camera>();
-  Vec3 button = ui->WorldToScreenPoint(GameObject::Find("TapButton")->transform.Position());
-  EXPECT_EQ(ButtonText(), "Taps: 0");
-  window.PushClick(button.x, button.y);
-  Frames(3);
-  EXPECT_EQ(ButtonText(), "Taps: 1");
-  window.PushClick(640, 360);  // the road in the middle of the screen: nothing to tap
-  Frames(3);
-  EXPECT_EQ(ButtonText(), "Taps: 1");
+  ASSERT_NE(menu, nullptr);
+  Vec3 information = ScreenPointOf("Information");
+  window.PushClick(640, 360);  // the backdrop in the middle of the screen: nothing to tap
+  Frames(30);
+  EXPECT_FALSE(menu->dialogManager->IsShowing());
+  window.PushClick(information.x, information.y);
+  Frames(30);
+  EXPECT_TRUE(menu->dialogManager->IsShowing("Information"));
   // The frame was drawn by the GL renderer with few draw calls.
   const RenderStats& stats = engine->GetSystem<RenderSystem>()->LastFrameStats();
   EXPECT_GT(stats.drawCalls, 3u);
-  EXPECT_LE(stats.drawCalls, 40u);
+  EXPECT_LE(stats.drawCalls, 80u);
 }
 
 TEST_F(LiveWindowTest, FocusChangesOfTheWindowReachTheApplication) {
@@ -317,41 +379,33 @@ TEST(WindowedTest, ARecordedWindowedRunReplaysHeadlessAndInAWindowToTheSameSumma
   fs::remove(record);
 }
 
-TEST(WindowedTest, ARealMouseClickFromXdotoolReachesTheButton) {
+TEST(WindowedTest, RealMouseClicksFromXdotoolSwitchTheMenusMusic) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1"), 0)
       << "xdotool or Xvfb is missing (scripts/deps.sh test)";
-  DemoLayout layout = MeasureDemo(1280, 720);
+  Measured m = MeasureScene("Main", {"Music"}, 1);
+  ASSERT_TRUE(m.at.count("Music"));
+  test::TempDir save;
   test::PrivateDisplay display;
   ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-  std::string env = "DISPLAY=" + display.name + " ";
-  std::string cmd = env + "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
-                    " --scene Demo --seconds 8 --size 1280x720 --announce-window --save-dir " + SaveDir() + " 2>&1";
-  FILE* game = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(game);
-  // The game says when its first frame is on the screen and which window is its own: the clicks
-  // wait for that, not for a guessed delay.
-  std::string out;
-  unsigned long long windowId = 0;
-  std::array<char, 4096> line;
-  while (windowId == 0 && std::fgets(line.data(), static_cast<int>(line.size()), game)) {
-    out += line.data();
-    if (std::sscanf(line.data(), "window: shown %llu", &windowId) == 1 && windowId == 0) break;
-  }
-  int clicked = -1;
-  if (windowId != 0) {
-    int x = static_cast<int>(layout.button.x), y = 720 - static_cast<int>(layout.button.y);
-    std::string click = env + "xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-                        std::to_string(y) + " click --repeat 3 --delay 250 1 >/dev/null 2>&1";
-    clicked = std::system(click.c_str());
-  }
-  while (size_t n = fread(line.data(), 1, line.size(), game))
-    out.append(line.data(), n);
-  pclose(game);
-  ASSERT_NE(windowId, 0u) << "the game never announced its window\n" << out;
+  test::GameOnDisplay game(display.name, "ASAN_OPTIONS=detect_leaks=0 " + Binary() +
+                                             " --scene Main --seconds 8 --size 1280x720 --save-dir " + save.path);
+  ASSERT_NE(game.windowId, 0u) << "the game never announced its window\n" << game.out;
+  // Three clicks, each after the one before has played its click: on, off, on, off.
+  Point p = m.at["Music"];
+  std::string click = "DISPLAY=" + display.name + " xdotool mousemove --window " + std::to_string(game.windowId) + " " +
+                      std::to_string(p.x) + " " + std::to_string(p.y) +
+                      " click --repeat 3 --delay 400 1 >/dev/null 2>&1";
+  int clicked = std::system(click.c_str());
+  const std::string& out = game.Finish();
   ASSERT_EQ(clicked, 0) << out;
-  size_t at = out.find("demo_taps=");
+  size_t at = out.rfind("summary: ");
   ASSERT_NE(at, std::string::npos) << out;
-  EXPECT_EQ(std::atoi(out.c_str() + at + 10), 3) << out;
+  EXPECT_NE(out.find(" music=0", at), std::string::npos) << out;
+  EXPECT_NE(out.find(" errors=0", at), std::string::npos) << out;
+  // The last switch is saved at once.
+  SettingsStore store;
+  store.Open(save.File("settings.db"));
+  EXPECT_EQ(store.GetInt("music", -1), 0);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // mirage-frame-bench: times whole frames in a real window with the GL renderer and prints the
-// frame time, frames per second and draw calls. By default the scene is the demo town at the
-// size of a full level (1,500 blocks, 200 UI objects), with and without the sun's shadow map;
-// --map NAME times the MapPreview scene of that map instead, held at the chase camera's height
-// and from above. Run it on the software renderer with two threads, as the README does:
+// frame time, frames per second and draw calls. By default the scene is the game's level,
+// "Desert", played by the level's bot on Easy (the chase camera over a whole town, the police,
+// the items, the level screen with its mini map), with and without the sun's shadow map;
+// --scene Main times the menu over its backdrop, --dialog the pause card over the blurred level,
+// and --map NAME the MapPreview scene of that map, held at the chase camera's height and from
+// above. Run it on the software renderer with two threads, as the README does:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" taskset -c 0,1 build/release/tools/mirage-frame-bench
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -27,16 +31,19 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
+#include "engine/platform/settings_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/render_system.h"
-#include "game/content/scenes/demo_scene.h"
 #include "game/content/scenes/map_preview_scene.h"
+#include "game/content/scenes/scene_registry.h"
+#include "game/level_play/desert_scene_manager.h"
 
 namespace {
 
 struct BenchOptions {
-  int blocks = 1500;
-  int uiObjects = 200;
+  std::string scene = "Desert";
+  std::string difficulty = "easy";
   int frames = 300;
   int warmup = 60;
   int width = 1280, height = 720;
@@ -49,13 +56,12 @@ struct BenchOptions {
 };
 
 const char* USAGE =
-    "usage: mirage-frame-bench [--blocks N] [--ui N] [--dialog] [--map NAME [--view chase|top]] [--frames N] [--size "
-    "WxH] [--gles]\n"
-    "                          [--shadows on|off|both]\n"
-    "  --blocks N          buildings in the town (default 1500)\n"
-    "  --ui N              UI objects in front of the UI camera (default 200)\n"
-    "  --dialog            the dialog over the blurred town\n"
-    "  --map NAME          the MapPreview scene of this map instead of the town, at chase height and from above\n"
+    "usage: mirage-frame-bench [--scene Desert|Main] [--difficulty D] [--dialog] [--map NAME [--view chase|top]]\n"
+    "                          [--frames N] [--size WxH] [--gles] [--shadows on|off|both]\n"
+    "  --scene NAME        the level played by its bot (Desert, the default) or the menu (Main)\n"
+    "  --difficulty D      the level's difficulty: easy (default), normal, hard or extreme\n"
+    "  --dialog            the level's pause card over the blurred level\n"
+    "  --map NAME          the MapPreview scene of this map instead, at chase height and from above\n"
     "  --view WHICH        with --map, only the chase or the top view\n"
     "  --frames N          frames timed for each setting, after 60 warm-up frames (default 300)\n"
     "  --size WxH          window size (default 1280x720)\n"
@@ -80,10 +86,14 @@ int Parse(int argc, char** argv, BenchOptions& o) {
       return argv[++i];
     };
     try {
-      if (flag == "--blocks") {
-        if (!ParseInt(value("a number"), 0, 20000, &o.blocks)) throw std::runtime_error("--blocks wants 0 to 20000");
-      } else if (flag == "--ui") {
-        if (!ParseInt(value("a number"), 0, 5000, &o.uiObjects)) throw std::runtime_error("--ui wants 0 to 5000");
+      if (flag == "--scene") {
+        o.scene = value("Desert or Main");
+        if (o.scene != "Desert" && o.scene != "Main") throw std::runtime_error("--scene wants Desert or Main");
+      } else if (flag == "--difficulty") {
+        o.difficulty = value("easy, normal, hard or extreme");
+        if (o.difficulty != "easy" && o.difficulty != "normal" && o.difficulty != "hard" && o.difficulty != "extreme") {
+          throw std::runtime_error("--difficulty wants easy, normal, hard or extreme");
+        }
       } else if (flag == "--frames") {
         if (!ParseInt(value("a number"), 1, 100000, &o.frames)) throw std::runtime_error("--frames wants 1 to 100000");
       } else if (flag == "--size") {
@@ -209,35 +219,58 @@ int main(int argc, char** argv) {
   mr::Device::SetScreenSize(window.Width(), window.Height());
   mr::Engine engine;
   mr::InstallEngineSystems(engine, std::move(backend));
+  mr::DataFolder::Locate("/proc/self/exe");
+  // The run's settings and leaderboards go to a folder of its own, removed at the end.
+  std::filesystem::path save =
+      std::filesystem::temp_directory_path() / ("mirage-frame-bench-" + std::to_string(::getpid()));
+  mr::SettingsStore::Main().Open((save / "settings.db").string());
+  struct RemoveSave {
+    std::filesystem::path path;
+    ~RemoveSave() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } removeSave{save};
   if (o.map.empty()) {
-    engine.RegisterScene("Bench", [&o](mr::Scene&) {
-      mr::DemoCityOptions city;
-      city.blocks = o.blocks;
-      city.uiObjects = o.uiObjects;
-      city.dialog = o.dialog;
-      mr::BuildDemoCity(city);
-    });
-    engine.LoadScene("Bench");
+    mr::LaunchOptions::Set("difficulty", o.difficulty);
+    mr::LaunchOptions::Set("autoplay", "1");
+    mr::RegisterGameScenes(engine);
+    engine.LoadScene(o.scene);
   } else {
-    mr::DataFolder::Locate("/proc/self/exe");
     mr::LaunchOptions::Set("map", o.map);
     mr::RegisterMapPreviewScene(engine);
     engine.LoadScene("MapPreview");
   }
 
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::string scene = o.map.empty()
-                          ? std::to_string(o.blocks) + " blocks, " + std::to_string(o.uiObjects) + " UI objects"
-                          : "MapPreview of " + o.map;
+  std::string scene = !o.map.empty()        ? "MapPreview of " + o.map
+                      : o.scene == "Desert" ? "the level on " + o.difficulty + (o.dialog ? ", paused" : "")
+                                            : "the menu";
   std::printf("frame benchmark: %dx%d, %s, %s, LP_NUM_THREADS=%s\n", window.Width(), window.Height(), scene.c_str(),
               o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", threads ? threads : "(all cores)");
+  if (o.map.empty() && o.scene == "Desert") {
+    // Into the level: past its fade and countdown, the cars on the road.
+    mr::DesertSceneManager* level = nullptr;
+    for (int i = 0; i < 600 && !(level && level->IsLevelRunning()); ++i) {
+      engine.RunFrame(1.0f / 60.0f);
+      level = mr::FindObjectOfType<mr::DesertSceneManager>();
+    }
+    if (!level || !level->IsLevelRunning()) {
+      std::cerr << "mirage-frame-bench: the level did not start\n";
+      return 1;
+    }
+    if (o.dialog) {
+      level->ShowPauseDialog();
+      if (mr::BlurEffect* blur = level->mainCameraBlur.Get()) blur->SetEnabled(true);
+    }
+  }
 
-  // The views to time: the town as its camera follows the car, or the map's views held still.
+  // The views to time: the scene as it plays, or the map's views held still.
   struct View {
     std::string name;
     size_t index;
   };
-  std::vector<View> views = {{"town", 0}};
+  std::vector<View> views = {{o.scene == "Main" ? "menu" : "level", 0}};
   mr::MapPreviewScene* preview = nullptr;
   if (!o.map.empty()) {
     engine.RunFrame(1.0f / 60.0f);  // starts the scene

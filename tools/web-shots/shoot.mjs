@@ -2,7 +2,7 @@
 // device pixels each), taken in Debian's headless Chromium:
 //   scripts/web.sh build && (cd tests/web && npm ci)
 //   node tools/web-shots/shoot.mjs [--out docs] [--after 4] [SCENE[?flags] ...]
-// Each scene ("start" is the game's own start; default: start, Demo, and DriveTest with four
+// Each scene ("start" is the game's own start, the menu; default: start, the level, and DriveTest with four
 // police cars) is opened in a fresh page, left to run for --after seconds of real time, then
 // saved as <out>/web_<the scene on the screen>_portrait.png.
 import {join} from 'node:path';
@@ -17,7 +17,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === '--after') after = Number(args[++i]);
   else scenes.push(args[i]);
 }
-if (scenes.length === 0) scenes.push('start', 'Demo', 'DriveTest?police=4');
+if (scenes.length === 0) scenes.push('start', 'Desert', 'DriveTest?police=4');
 
 const {server, url} = await serveSite();
 const browser = await launchBrowser();

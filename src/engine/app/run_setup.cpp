@@ -41,6 +41,8 @@ uint64_t ApplyRunOptions(const RunOptions& options) {
   Log::SetDebugEnabled(options.debug);
   for (const auto& [name, value] : options.gameFlags)
     LaunchOptions::Set(name, value);
+  // The scenes may ask whether a script plays (its bots then leave the taps to it).
+  if (!options.inputFile.empty()) LaunchOptions::Set("input", options.inputFile);
   if (options.safeArea) Device::SetSafeArea(*options.safeArea);
   uint64_t seed = options.seed ? *options.seed : 1;
   Random::Seed(seed);

@@ -1,7 +1,9 @@
 #include "engine/platform/device.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -9,7 +11,9 @@
 
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace mr {
 namespace {
@@ -26,6 +30,11 @@ std::function<bool(const std::string&)>& Opener() {
 }
 
 bool SpawnOpener(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // The page sets its own opener; a browser has no programs to start.
+  Log::Warning("no link opener available for " + url);
+  return false;
+#else
   // The link goes to xdg-open as one argument; no shell ever sees it.
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid = 0;
@@ -37,6 +46,7 @@ bool SpawnOpener(const std::string& url) {
   int status = 0;
   waitpid(pid, &status, WNOHANG);
   return true;
+#endif
 }
 
 }  // namespace

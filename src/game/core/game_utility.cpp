@@ -50,4 +50,29 @@ bool GameUtility::SaveGameSettings(const GameSettings& s, SettingsStore& store) 
   return store.Save();
 }
 
+namespace {
+constexpr int32_t LANGUAGE_DEVICE = 0, LANGUAGE_ENGLISH = 1, LANGUAGE_KOREAN = 2;
+}
+
+std::string GameUtility::LoadLanguage() { return LoadLanguage(SettingsStore::Main()); }
+
+std::string GameUtility::LoadLanguage(const SettingsStore& store) {
+  int32_t value = store.GetInt(KEY_LANGUAGE, LANGUAGE_DEVICE);
+  if (value == LANGUAGE_ENGLISH) return "en";
+  if (value == LANGUAGE_KOREAN) return "ko";
+  if (value != LANGUAGE_DEVICE) {
+    Log::Warning("settings store " + store.Path() + ": \"language\" holds " + std::to_string(value) +
+                 ", which is no language; the device's language is used");
+  }
+  return "";
+}
+
+bool GameUtility::SaveLanguage(const std::string& language) { return SaveLanguage(language, SettingsStore::Main()); }
+
+bool GameUtility::SaveLanguage(const std::string& language, SettingsStore& store) {
+  int32_t value = language == "en" ? LANGUAGE_ENGLISH : language == "ko" ? LANGUAGE_KOREAN : LANGUAGE_DEVICE;
+  store.SetInt(KEY_LANGUAGE, value);
+  return store.Save();
+}
+
 }  // namespace mr

@@ -170,48 +170,12 @@ void DesertSceneManager::ApplyStartOptions() {
 }
 
 void DesertSceneManager::PrepareScreens() {
-  // The mini map: an orthographic view of the roads, shaped like the map.
-  if (!miniMapCamera) {
-    if (GameObject* object = GameObject::FindWithTag("MiniMapCamera")) miniMapCamera = object->GetComponent<Camera>();
-  }
-  if (Camera* camera = miniMapCamera.Get()) {
-    camera->SetOrthographicSize(levelMap->GetMapHeight(false) * levelMap->mapCellUnit * 0.5f + 1);
-    camera->SetAspect(static_cast<float>(levelMap->mapSize.x) / static_cast<float>(levelMap->mapSize.y));
-  }
-  MiniMapSize size = GetMiniMapSize(levelMap->mapSize);
-  for (const Ref<ui::LayoutObject>& place : miniMapObjects) {
-    if (ui::LayoutObject* leaf = place.Get()) {
-      leaf->fixedWidth = size.width;
-      leaf->fixedHeight = size.height;
-    }
-  }
-  screenLayouts.clear();
-  if (ui::ScreenLayoutHost* host = layoutHost.Get()) {
-    host->PrepareLayouts();
-    uiCameraSetting = host->Setting();
-    screenOrientation = host->Orientation();
-    for (ui::ScreenLayout* screen : FindObjectsOfType<ui::ScreenLayout>(true))
-      screenLayouts.emplace_back(screen);
-  } else if (uiCameraSetting) {
-    for (ui::ScreenLayout* screen : PrepareLayouts(screenOrientation, uiCameraSetting)) {
-      screenLayouts.emplace_back(screen);
-    }
-  }
+  PrepareLevelScreens(miniMapCamera, miniMapObjects, layoutHost.Get(), uiCameraSetting, screenOrientation,
+                      screenLayouts);
 }
 
 void DesertSceneManager::PlaceCameraPositions(const Vec3& startDirection) {
-  CameraPositionSwitcher& rig = *camPosSwitcher;
-  if (PlayerCarController* car = playerCar.Get()) {
-    rig.AddCameraPositions(car->GetGameObject()->GetComponentsInChildren<CameraPosition>());
-    for (const Ref<CameraPosition>& marker : {forwardPlayerCamPos, backwardPlayerCamPos}) {
-      if (CameraPosition* m = marker.Get()) m->offsetTarget = car->GetGameObject();
-    }
-  }
-  bool backFirst = GridDirection::IndexOf(startDirection) == GridDirection::IndexOf(Vec3::Back());
-  CameraPosition* first = (backFirst ? backwardPlayerCamPos : forwardPlayerCamPos).Get();
-  CameraPosition* second = (backFirst ? forwardPlayerCamPos : backwardPlayerCamPos).Get();
-  if (first) rig.AddCameraPosition(first);
-  if (second) rig.AddCameraPosition(second);
+  PlacePlayerCameraPositions(*camPosSwitcher, forwardPlayerCamPos.Get(), backwardPlayerCamPos.Get(), startDirection);
 }
 
 void DesertSceneManager::LayoutLevelItems() {

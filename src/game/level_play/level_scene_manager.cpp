@@ -8,15 +8,22 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "game/cars/player_car_controller.h"
 #include "game/chase/police_car_controller.h"
 #include "game/level/item.h"
 #include "game/level_data/level_config.h"
+#include "game/level_play/camera_position.h"
+#include "game/level_play/camera_position_switcher.h"
 #include "game/level_play/police_car_spawner.h"
+#include "game/map/grid_direction.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"
+#include "game/ui/camera_setting.h"
+#include "game/ui/layout_object.h"
 #include "game/ui/screen_layout.h"
+#include "game/ui/screen_layout_host.h"
 
 namespace mr {
 namespace {
@@ -112,6 +119,56 @@ LevelMapCell* LevelSceneManager::FindFarFreeCell(const std::string& what) const 
     if (share < 0) {
       throw Error("LAYOUT ERROR: no free road cell for the " + what + " on the map (" +
                   std::to_string(map->roadCellList.size()) + " road cells, every one taken).");
+    }
+  }
+}
+
+void LevelSceneManager::PlacePlayerCameraPositions(CameraPositionSwitcher& rig, CameraPosition* forward,
+                                                   CameraPosition* backward, const Vec3& startDirection) {
+  if (PlayerCarController* car = playerCar.Get()) {
+    rig.AddCameraPositions(car->GetGameObject()->GetComponentsInChildren<CameraPosition>());
+    for (CameraPosition* marker : {forward, backward}) {
+      if (marker) marker->offsetTarget = car->GetGameObject();
+    }
+  }
+  bool backFirst = GridDirection::IndexOf(startDirection) == GridDirection::IndexOf(Vec3::Back());
+  CameraPosition* first = backFirst ? backward : forward;
+  CameraPosition* second = backFirst ? forward : backward;
+  if (first) rig.AddCameraPosition(first);
+  if (second) rig.AddCameraPosition(second);
+}
+
+void LevelSceneManager::PrepareLevelScreens(Ref<Camera>& miniMapCamera,
+                                            const std::vector<Ref<ui::LayoutObject>>& miniMapObjects,
+                                            ui::ScreenLayoutHost* layoutHost,
+                                            std::shared_ptr<ui::CameraSetting>& uiCameraSetting,
+                                            ui::SCREEN_ORIENTATION& screenOrientation,
+                                            std::vector<Ref<ui::ScreenLayout>>& screenLayouts) {
+  // The mini map: an orthographic view of the roads, shaped like the map.
+  if (!miniMapCamera) {
+    if (GameObject* object = GameObject::FindWithTag("MiniMapCamera")) miniMapCamera = object->GetComponent<Camera>();
+  }
+  if (Camera* camera = miniMapCamera.Get()) {
+    camera->SetOrthographicSize(levelMap->GetMapHeight(false) * levelMap->mapCellUnit * 0.5f + 1);
+    camera->SetAspect(static_cast<float>(levelMap->mapSize.x) / static_cast<float>(levelMap->mapSize.y));
+  }
+  MiniMapSize size = GetMiniMapSize(levelMap->mapSize);
+  for (const Ref<ui::LayoutObject>& place : miniMapObjects) {
+    if (ui::LayoutObject* leaf = place.Get()) {
+      leaf->fixedWidth = size.width;
+      leaf->fixedHeight = size.height;
+    }
+  }
+  screenLayouts.clear();
+  if (ui::ScreenLayoutHost* host = layoutHost) {
+    host->PrepareLayouts();
+    uiCameraSetting = host->Setting();
+    screenOrientation = host->Orientation();
+    for (ui::ScreenLayout* screen : FindObjectsOfType<ui::ScreenLayout>(true))
+      screenLayouts.emplace_back(screen);
+  } else if (uiCameraSetting) {
+    for (ui::ScreenLayout* screen : PrepareLayouts(screenOrientation, uiCameraSetting)) {
+      screenLayouts.emplace_back(screen);
     }
   }
 }

@@ -19,6 +19,9 @@
 
 namespace mr {
 
+class Camera;
+class CameraPosition;
+class CameraPositionSwitcher;
 class CarController;
 class Item;
 class LevelMapCell;
@@ -28,7 +31,9 @@ class PoliceCarController;
 
 namespace ui {
 class CameraSetting;
+class LayoutObject;
 class ScreenLayout;
+class ScreenLayoutHost;
 }  // namespace ui
 
 /// The mini map's size, as shares of the screen's side (the layout's fixed percent sizes).
@@ -115,6 +120,17 @@ class LevelSceneManager : public LevelSceneContract {
                                                 const std::shared_ptr<ui::CameraSetting>& uiCameraSetting);
 
  protected:
+  /// Sizes the mini map's camera and its places in the screen trees for the map, then prepares
+  /// every screen layout through layoutHost (or, without one, once with uiCameraSetting) and
+  /// keeps them in screenLayouts.
+  void PrepareLevelScreens(Ref<Camera>& miniMapCamera, const std::vector<Ref<ui::LayoutObject>>& miniMapObjects,
+                           ui::ScreenLayoutHost* layoutHost, std::shared_ptr<ui::CameraSetting>& uiCameraSetting,
+                           ui::SCREEN_ORIENTATION& screenOrientation,
+                           std::vector<Ref<ui::ScreenLayout>>& screenLayouts);
+  /// The opening tour's markers: the player car's own ones, then the chase views that follow
+  /// it, the one looking the way it starts first (the tour ends at whichever comes first).
+  void PlacePlayerCameraPositions(CameraPositionSwitcher& rig, CameraPosition* forward, CameraPosition* backward,
+                                  const Vec3& startDirection);
   /// A copy of the named template under itemHolder on cell, marked as an item of type.
   Item* PlaceItem(LevelMapGenerator& generator, const std::string& templateName, ItemType type,
                   const LevelMapCell& cell);

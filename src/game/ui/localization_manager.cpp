@@ -49,7 +49,16 @@ void LocalizationManager::Awake() {
   }
   instance = this;
   DontDestroyOnLoad(GetGameObject());
-  std::string wanted = language.empty() ? DeviceLanguage() : language;
+  LoadLanguage(language);
+}
+
+void LocalizationManager::ChangeLanguage(const std::string& wanted) {
+  language = wanted;
+  LoadLanguage(wanted);
+}
+
+void LocalizationManager::LoadLanguage(const std::string& chosen) {
+  std::string wanted = chosen.empty() ? DeviceLanguage() : chosen;
   bool korean = wanted == KOREAN;
   loadedLanguage = korean ? KOREAN : ENGLISH;
   if (!LoadLocalizedText(korean ? korTextFile : engTextFile) && korean) {

@@ -55,6 +55,9 @@ class LocalizationManager : public Behaviour {
   bool GetIsReady() const { return isReady; }
   /// The language of the table in use: "en" or "ko".
   const std::string& Language() const { return loadedLanguage; }
+  /// Loads the table of another language ("en", "ko", or "" for the device's) at once; labels
+  /// made from now on read it (a screen already built keeps its words until it is built again).
+  void ChangeLanguage(const std::string& wanted);
 
   /// The device's language as the tables know it: "ko" on a Korean device, else "en".
   static std::string DeviceLanguage();
@@ -69,6 +72,7 @@ class LocalizationManager : public Behaviour {
   static std::string Format(const std::string& key, const std::vector<std::string>& arguments);
 
  private:
+  void LoadLanguage(const std::string& wanted);
   std::string loadedLanguage = ENGLISH;
 };
 

@@ -47,13 +47,23 @@ void ToastMessageBox::ShowToastMessage(const std::string& text, bool displayButt
     panel = {label->RenderedWidth() + PADDING_X, label->RenderedHeight() + PADDING_Y, 1};
     label->SetText("");
   }
-  if (GameObject* background = toastBG.Get()) background->transform.SetLocalScale(panel);
+  // The button sits on the panel's lower edge: the panel grows down by half its height, so that
+  // the button never covers the last line.
+  float below = 0;
   if (Button* b = button.Get()) {
     GameObject* object = b->GetGameObject();
     // A box shown before its first frame has not measured its button yet.
     if (buttonSize == Vec3::Zero()) buttonSize = Utility::GetRealSize(*object).size;
     object->SetActive(displayButton);
-    if (displayButton) object->transform.SetLocalPosition({panel.x * 0.5f - buttonSize.x, -(panel.y * 0.5f), 0});
+    if (displayButton) {
+      below = buttonSize.y * 0.5f;
+      object->transform.SetLocalPosition({panel.x * 0.5f - buttonSize.x, -(panel.y * 0.5f) - below, 0});
+    }
+  }
+  if (GameObject* background = toastBG.Get()) {
+    Vec3 at = background->transform.LocalPosition();
+    background->transform.SetLocalScale({panel.x, panel.y + below, panel.z});
+    background->transform.SetLocalPosition({at.x, -below * 0.5f, at.z});
   }
   SetTrigger("Show");
 }

@@ -22,8 +22,9 @@ float ToastSizeCalculator::GetFixedWidth(LayoutItem& parent) {
 }
 
 float ToastSizeCalculator::GetFixedHeight(LayoutItem& /*parent*/) {
-  // 7 % of the longer side both ways up; held wide the box stays inside the screen.
-  return HEIGHT_SHARE;
+  // 7 % of the longer side both ways up (unless set otherwise); held wide the box stays inside
+  // the screen.
+  return heightShare;
 }
 
 }  // namespace mr::ui

@@ -11,6 +11,9 @@ class ToastSizeCalculator : public LayoutSizeCalculator {
   static constexpr float WIDTH_SHARE = 0.9f;
   static constexpr float HEIGHT_SHARE = 0.07f;
 
+  /// The share of the longer side the box may take in height (a box for long messages, taller).
+  float heightShare = HEIGHT_SHARE;
+
   LayoutSize GetLayoutWidth(LayoutItem& parent) override;
   LayoutSize GetLayoutHeight(LayoutItem& parent) override;
   /// The longer side: the height upright, the width held wide.

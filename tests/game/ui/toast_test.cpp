@@ -117,7 +117,10 @@ TEST_F(ToastTest, AMessageBoxPlacesItsButtonAndTypesOnceItsShowClipHasEnded) {
   EXPECT_GT(size.x, ToastMessageBox::PADDING_X);
   Vec3 at = button->GetTransform().LocalPosition();
   EXPECT_NEAR(at.x, size.x * 0.5f - 2, 1e-4f) << "half the panel's width in, less the button's width";
-  EXPECT_NEAR(at.y, -size.y * 0.5f, 1e-4f) << "on the panel's bottom edge";
+  float panelY = panel->transform.LocalPosition().y;
+  EXPECT_NEAR(at.y, panelY - size.y * 0.5f, 1e-4f) << "on the panel's bottom edge";
+  // The panel grew down by half the button's height (0.4): the text keeps its room above it.
+  EXPECT_NEAR(panelY, -0.2f, 1e-4f);
   Frame();
   EXPECT_THROW(box->ShowToastMessage("again", false), Error) << "once its show clip has started";
   Seconds(CLIP);

@@ -95,11 +95,37 @@ void Check(UiShapes& s, const Color& c) {
   s.Segment({-0.13f, -0.26f, 0}, {0.36f, 0.3f, 0}, 0.14f, c);
 }
 
+/// A cog of eight teeth round a hole.
+void Gear(UiShapes& s, const Color& c) {
+  for (int i = 0; i < 8; ++i) {
+    float degrees = 45.0f * static_cast<float>(i);
+    float a = degrees * PI / 180;
+    s.Rect({0.33f * std::cos(a), 0.33f * std::sin(a), 0}, {0.17f, 0.15f, 0}, c, degrees);
+  }
+  s.Arc({}, 0.35f, 0.13f, 0, 360, c, 32);
+}
+
+/// A lower-case i in a ring.
+void Info(UiShapes& s, const Color& c) {
+  s.Arc({}, 0.44f, 0.36f, 0, 360, c, 36);
+  s.Disc({0, 0.18f, 0}, 0.065f, c, 16);
+  s.RoundedRect({0, -0.08f, 0}, {0.12f, 0.3f, 0}, 0.03f, c);
+}
+
+/// A question mark: a hook over a dot.
+void Help(UiShapes& s, const Color& c) {
+  s.Arc({0, 0.13f, 0}, 0.22f, 0.1f, -60, 200, c, 24);
+  float a = -60 * PI / 180;
+  Vec3 end{0.16f * std::cos(a), 0.13f + 0.16f * std::sin(a), 0};
+  s.Segment(end, {0, -0.12f, 0}, 0.12f, c);
+  s.Disc({0, -0.3f, 0}, 0.07f, c, 16);
+}
+
 }  // namespace
 
-const UiIcon UiIcons::ALL[12] = {UiIcon::Coin,   UiIcon::GoldBar, UiIcon::Key,   UiIcon::Music,
-                                 UiIcon::Sound,  UiIcon::Pause,   UiIcon::Play,  UiIcon::Home,
-                                 UiIcon::Replay, UiIcon::Trophy,  UiIcon::Close, UiIcon::Check};
+const UiIcon UiIcons::ALL[15] = {UiIcon::Coin,  UiIcon::GoldBar, UiIcon::Key,  UiIcon::Music,  UiIcon::Sound,
+                                 UiIcon::Pause, UiIcon::Play,    UiIcon::Home, UiIcon::Replay, UiIcon::Trophy,
+                                 UiIcon::Close, UiIcon::Check,   UiIcon::Gear, UiIcon::Info,   UiIcon::Help};
 
 const char* UiIcons::Name(UiIcon icon) {
   switch (icon) {
@@ -127,6 +153,12 @@ const char* UiIcons::Name(UiIcon icon) {
       return "Close";
     case UiIcon::Check:
       return "Check";
+    case UiIcon::Gear:
+      return "Gear";
+    case UiIcon::Info:
+      return "Info";
+    case UiIcon::Help:
+      return "Help";
   }
   return "Icon";
 }
@@ -174,6 +206,15 @@ MeshPtr UiIcons::Mesh(UiIcon icon, const Color& color, bool crossed) {
         break;
       case UiIcon::Check:
         Check(s, color);
+        break;
+      case UiIcon::Gear:
+        Gear(s, color);
+        break;
+      case UiIcon::Info:
+        Info(s, color);
+        break;
+      case UiIcon::Help:
+        Help(s, color);
         break;
     }
     if (crossed) s.Segment({-0.42f, 0.42f, 0}, {0.42f, -0.42f, 0}, 0.11f, UiStyle::DANGER);

@@ -1,7 +1,7 @@
 // The icons of the screen UI, drawn as flat meshes in a 1 x 1 box: the treasures (coin, gold
 // bar, key, trophy) in their own gold, the symbols (music, sound, pause, play, home, replay,
-// close, check) in the colour they are asked for. A crossed icon carries a red slash (music or
-// sound switched off).
+// close, check, settings, information, help) in the colour they are asked for. A crossed icon carries a red slash
+// (music or sound switched off).
 #pragma once
 
 #include <string>
@@ -11,7 +11,23 @@
 
 namespace mr {
 
-enum class UiIcon { Coin, GoldBar, Key, Music, Sound, Pause, Play, Home, Replay, Trophy, Close, Check };
+enum class UiIcon {
+  Coin,
+  GoldBar,
+  Key,
+  Music,
+  Sound,
+  Pause,
+  Play,
+  Home,
+  Replay,
+  Trophy,
+  Close,
+  Check,
+  Gear,
+  Info,
+  Help
+};
 
 class UiIcons {
  public:
@@ -19,7 +35,7 @@ class UiIcons {
   static MeshPtr Mesh(UiIcon icon, const Color& color, bool crossed = false);
   static const char* Name(UiIcon icon);
   /// Every icon, in declaration order.
-  static const UiIcon ALL[12];
+  static const UiIcon ALL[15];
 };
 
 }  // namespace mr

@@ -8,12 +8,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
-#include "engine/render/camera.h"
 #include "engine/render/layers.h"
-#include "game/content/art/desert_environment.h"
+#include "game/content/scenes/chase_camera.h"
 #include "game/content/scenes/game_ui_wiring.h"
+#include "game/content/scenes/level_map_build.h"
 #include "game/content/scenes/scene_fade.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/scenes/startup_scene.h"
@@ -36,7 +35,6 @@
 #include "game/level_play/level_countdown.h"
 #include "game/map/level_map.h"
 #include "game/map/level_map_generator.h"
-#include "game/map/level_map_loader.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_object.h"
@@ -57,73 +55,16 @@ const std::vector<std::string> DESERT_MAPS = {"DesertMap_01.csv", "DesertMap_02.
 /// in this time, so no car reaches a wall before the level starts.
 constexpr float LEVEL_START_SECONDS = 1.2f;
 
-/// How the chase camera frames the car for the way the screen is held. Wide, the car sits below
-/// the middle with the road ahead above it; upright, where the mini map takes the bottom of the
-/// screen, the camera opens wider and rides further back, so the car sits above the middle
-/// with the roads across the screen and a stretch of the road ahead in view.
-struct ChaseFraming {
-  float fieldOfView;
-  Vec3 offset;
-  float pitch;
-};
-constexpr ChaseFraming WIDE_FRAMING{55.0f, {0, 8.6f, -5.8f}, 47.0f};
-constexpr ChaseFraming UPRIGHT_FRAMING{70.0f, {0, 9.2f, -9.0f}, 53.0f};
-
-class ChaseCameraFraming : public Behaviour {
- public:
-  Ref<CameraPosition> forward;
-  Ref<CameraPosition> backward;
-  void Start() override { Apply(true); }
-  void LateUpdate() override { Apply(false); }
-
- private:
-  void Apply(bool always) {
-    bool upright = Device::ScreenHeight() > Device::ScreenWidth();
-    if (!always && upright == wasUpright) return;
-    wasUpright = upright;
-    const ChaseFraming& f = upright ? UPRIGHT_FRAMING : WIDE_FRAMING;
-    if (Camera* camera = GetGameObject()->GetComponent<Camera>()) camera->SetFieldOfView(f.fieldOfView);
-    Frame(forward.Get(), f, false);
-    Frame(backward.Get(), f, true);
-  }
-  static void Frame(CameraPosition* marker, const ChaseFraming& f, bool lookingBack) {
-    if (!marker) return;
-    marker->offset = lookingBack ? Vec3(f.offset.x, f.offset.y, -f.offset.z) : f.offset;
-    marker->initialRotation = {f.pitch, lookingBack ? 180.0f : 0.0f, 0};
-    marker->initialQuaternion = Quat::Euler(marker->initialRotation.x, marker->initialRotation.y, 0);
-  }
-  bool wasUpright = false;
-};
-
-/// A marker that rides with the player car, above and behind it, looking up the map (or down
-/// it, heading "Back"); ChaseCameraFraming sets where for the screen's shape.
-CameraPosition* ChaseView(const std::string& name) {
-  GameObject* object = GameObject::Create(name);
-  auto* marker = object->AddComponent<CameraPosition>();
-  marker->offsetMode = true;
-  marker->keepTrackPosition = true;
-  marker->keepTrackRotation = false;
-  marker->nearClipPlane = 0.5f;
-  // The opening tour ends at whichever of the two comes first.
-  marker->stopAutomaticMode = true;
-  return marker;
-}
-
 void BuildDesertScene(Scene& scene) {
   PersistentManagers made;
   if (!GameManager::instance) made = CreatePersistentManagers(LaunchManagerOptions());
   GameManager* game = GameManager::instance ? GameManager::instance : made.gameManager;
 
   // The chase camera, with its rig and the blur behind the results dialogs.
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->SetFieldOfView(WIDE_FRAMING.fieldOfView);
-  DesertEnvironment::SetUpWorldCamera(*camera);
-  auto* framing = cameraObject->AddComponent<ChaseCameraFraming>();
-  auto* rig = cameraObject->AddComponent<CameraPositionSwitcher>();
-  rig->switchType = CameraPositionSwitcher::SwitchType::Automatic;
-  rig->circulation = CameraPositionSwitcher::Circulation::Off;
+  ChaseCamera chase = CreateChaseCamera();
+  GameObject* cameraObject = chase.object;
+  ChaseCameraFraming* framing = chase.framing;
+  CameraPositionSwitcher* rig = chase.rig;
   auto* blur = cameraObject->AddComponent<BlurEffect>();
   blur->keepPicture = true;
   blur->SetEnabled(false);
@@ -218,38 +159,15 @@ void BuildDesertScene(Scene& scene) {
 
   // Behind the loading screen: the music, the map (one of the list, drawn at random), the desert
   // round it and the mini map's camera.
-  struct Build {
-    std::shared_ptr<LevelMapConfig> config;
-    Ref<LevelMap> map;
-  };
-  auto build = std::make_shared<Build>();
-  Ref<MiniMapFrame> miniMap(hud.miniMap);
-  scene.AddBuildStep(1, [level] {
+  LevelMapBuild steps;
+  steps.loadMusic = [level] {
     if (level) level->backgroundMusic = SoundLibrary::Get("music");
-  });
-  scene.AddBuildStep(1, [level, build] {
-    if (!level || !level->mapGenerator) return;
-    LevelMapLoader* loader = level->mapGenerator->GetGameObject()->GetComponent<LevelMapLoader>();
-    if (!loader) return;
+  };
+  steps.mapFile = [level] {
     level->mapFile = level->GetRandomMapFile();
-    build->config = std::make_shared<LevelMapConfig>(loader->LoadLevelMap(level->mapFile));
-  });
-  scene.AddBuildStep(5, [level, build] {
-    if (!level || !build->config || !Scene::Building()) return;
-    build->map = level->mapGenerator->GenerateLevelMapInSteps(build->config, *Scene::Building(), 1);
-    level->levelMap = build->map.Get();
-  });
-  scene.AddBuildStep(1, [build, miniMap] {
-    LevelMap* map = build->map.Get();
-    if (!map) return;
-    DesertEnvironment::Create(*map);
-    Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
-    mini->GetGameObject()->SetTag("MiniMapCamera");
-    if (MiniMapFrame* frame = miniMap.Get()) {
-      frame->miniMapCamera = mini;
-      frame->SetAspect(static_cast<float>(map->mapSize.x) / static_cast<float>(map->mapSize.y));
-    }
-  });
+    return level->mapFile;
+  };
+  AddLevelMapBuildSteps(scene, Ref<LevelSceneManager>(manager), Ref<MiniMapFrame>(hud.miniMap), std::move(steps));
 }
 
 }  // namespace

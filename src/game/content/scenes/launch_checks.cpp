@@ -17,7 +17,7 @@ const std::map<std::string, std::vector<std::string>>& ScenesReadingFlag() {
       {"police", {"DriveTest"}},
       {"autoturn", {"DriveTest", "TurnTest"}},
       {"level", {"Desert"}},
-      {"autoplay", {"Desert"}},
+      {"autoplay", {"Startup", "Main", "Tutorial", "Desert"}},
   };
   return scenes;
 }

@@ -13,6 +13,7 @@
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/turn_button_template.h"
 #include "game/content/templates/ui_widgets.h"
+#include "game/core/game_utility.h"
 #include "game/ui/localization_manager.h"
 #include "game/ui/localized_text.h"
 
@@ -26,12 +27,18 @@ void LabelPanelFitter::Fit() {
   if ((quad->transform.LocalScale() - size).SqrMagnitude() > 1e-8f) quad->transform.SetLocalScale(size);
 }
 
+std::string LaunchLanguage() {
+  std::string flag = LaunchOptions::Get("language");
+  return flag.empty() ? GameUtility::LoadLanguage() : flag;
+}
+
 std::string LocalizedTextNow(const std::string& key) {
   if (LocalizationManager* texts = LocalizationManager::instance; texts && texts->GetIsReady()) {
     return texts->GetLocalizedValue(key);
   }
   static std::map<std::string, std::map<std::string, std::string>> tables;
-  std::string language = LaunchOptions::Get("language", LocalizationManager::DeviceLanguage());
+  std::string language = LaunchLanguage();
+  if (language.empty()) language = LocalizationManager::DeviceLanguage();
   std::string file = language == LocalizationManager::KOREAN ? "LocalizedText_ko.json" : "LocalizedText_en.json";
   auto loaded = tables.find(file);
   if (loaded == tables.end()) {

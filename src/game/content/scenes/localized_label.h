@@ -31,6 +31,10 @@ class LabelPanelFitter : public Behaviour {
 TextLabel* CreateLocalizedLabel(const ScreenUi& ui, const std::string& name, const std::string& key, float fontSize,
                                 const Color& color, bool panel);
 
+/// The language a run starts in: --language, else the one the player chose in the menu's
+/// settings, else "" (the device's).
+std::string LaunchLanguage();
+
 /// The text of key as the player will read it, also while a scene is being built before the
 /// localization manager has woken (a scene started directly): then from the table of the
 /// language the run will use, read from the data folder. A key no table has reads "Localized

@@ -1,7 +1,6 @@
 #include "game/content/scenes/scene_registry.h"
 
 #include "engine/core/engine.h"
-#include "game/content/scenes/demo_scene.h"
 #include "game/content/scenes/desert_scene.h"
 #include "game/content/scenes/drive_test_scene.h"
 #include "game/content/scenes/loading_scene.h"
@@ -10,6 +9,7 @@
 #include "game/content/scenes/path_find_scene.h"
 #include "game/content/scenes/startup_scene.h"
 #include "game/content/scenes/turn_test_scene.h"
+#include "game/content/scenes/tutorial_scene.h"
 #include "game/content/scenes/ui_gallery_scene.h"
 
 namespace mr {
@@ -19,7 +19,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterLoadingScene(engine);
   RegisterMainScene(engine);
   RegisterDesertScene(engine);
-  RegisterDemoScenes(engine);
+  RegisterTutorialScene(engine);
   RegisterMapPreviewScene(engine);
   RegisterDriveTestScene(engine);
   RegisterTurnTestScene(engine);

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/text_label.h"
@@ -59,7 +58,7 @@ class StartupFlow : public Behaviour {
 
 PersistentManagerOptions LaunchManagerOptions() {
   PersistentManagerOptions options;
-  options.language = LaunchOptions::Get("language");
+  options.language = LaunchLanguage();
   options.debug = Log::DebugEnabled();
   return options;
 }

@@ -12,7 +12,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/launch_options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/material.h"
@@ -20,6 +19,7 @@
 #include "game/content/art/desert_environment.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
+#include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/content/templates/car_templates.h"
 #include "game/content/templates/service_screens.h"
@@ -386,7 +386,7 @@ void BuildUiGallery(Scene&) {
   if (ownManagers) {
     PersistentManagerOptions options;
     options.leaderboardDatabasePath = ":memory:";
-    options.language = LaunchOptions::Get("language");
+    options.language = LaunchLanguage();
     wiring.inputBlocker = CreatePersistentManagers(options).gameManager->inputBlocker;
   } else {
     wiring.inputBlocker = GameManager::instance->inputBlocker;

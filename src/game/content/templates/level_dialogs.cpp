@@ -111,22 +111,16 @@ struct BuiltCard {
 /// The dialog's screen, card and clips around a box made by make.
 template <class Box>
 BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
-  ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);
-  GameObject* screen = ui.Screen();
-  auto* dialog = screen->AddComponent<Box>();
-  dialog->dialogName = spec.name;
-  // Fail and NextLevel keep the back key; Pause and Confirm close on it.
-  dialog->closeOnBackKey = spec.name == "Pause";
-  AddPopClips(*screen->AddComponent<Animator>(), "Card/Body", "DialogAnimationStarted", "DialogAnimationEnded", false);
-  dialog->dialogFade = CreateBackdrop(screen);
-
   const int rows = spec.nextLevelRow ? 4 : 3;
   const float w = CARD_WIDTH;
   const float h = 0.4f + 0.55f + 0.2f + 0.5f + 0.3f + 0.86f + 0.2f + static_cast<float>(rows) * ROW_HEIGHT + 0.35f +
                   UiStyle::BUTTON_HEIGHT + 0.45f;
-  GameObject* body = CreateDialogCard(ui, w, h);
-  GameObject* card = body->transform.Parent()->GetGameObject();
-  Transform* b = &body->transform;
+  CardDialog built = BeginCardDialog<Box>(base, spec.name, w, h);
+  ui::DialogBox* dialog = built.dialog;
+  GameObject* screen = built.ui.Screen();
+  // Fail and NextLevel keep the back key; Pause and Confirm close on it.
+  dialog->closeOnBackKey = spec.name == "Pause";
+  Transform* b = built.body;
   const float left = -w / 2 + 0.6f, right = w / 2 - 0.6f;
 
   float y = h / 2 - 0.4f - 0.28f;
@@ -181,7 +175,7 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
   buttonRow->SetLayer(Layers::UI);
   buttonRow->transform.SetLocalPosition({0, -h / 2 + 0.45f + UiStyle::BUTTON_HEIGHT / 2, 0});
   auto* centred = buttonRow->AddComponent<CentredRow>();
-  BuiltCard built;
+  std::vector<ui::Button*> buttons;
   Ref<ui::DialogBox> target(dialog);
   for (const CardButton& c : spec.buttons) {
     Transform* parent = c.corner == 0 ? &buttonRow->transform : b;
@@ -196,7 +190,7 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
     button->callback = [target, result] {
       if (ui::DialogBox* d = target.Get()) d->ButtonClicked(result);
     };
-    built.buttons.push_back(button);
+    buttons.push_back(button);
     if (c.corner != 0) {
       button->GetTransform().SetLocalPosition(CornerPlace(w, h, c.corner));
       continue;
@@ -204,16 +198,14 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
     centred->items.emplace_back(button->GetGameObject());
     centred->widths.push_back(ui::Utility::GetRealSize(*button->GetGameObject()).size.x);
   }
-  body->SetActive(false);
-  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
-  // A results card dims the whole screen, the banner's strip too.
-  ui.Layout()->respectScreenInsets = false;
-  SetDrawBand(screen, DrawBand::Dialog);
-  built.dialog = dialog;
-  built.body = b;
-  built.width = w;
-  built.height = h;
-  return built;
+  FinishCardDialog(built);
+  BuiltCard result;
+  result.buttons = buttons;
+  result.dialog = dialog;
+  result.body = b;
+  result.width = w;
+  result.height = h;
+  return result;
 }
 
 /// The small "AD" sign at a button's top right corner.
@@ -271,16 +263,7 @@ LevelDialogs CreateLevelDialogs(const ScreenUi& ui, const UiWiring& wiring) {
                    {{"NextLevel", "dialog.nextLevel", ButtonLook::Primary, UiIcon::Play}}};
   dialogs.nextLevel = ResultsDialog<ui::DialogBox>(ui, next).dialog;
 
-  std::string ok = LocalizedTextNow("common.ok"), cancel = LocalizedTextNow("common.cancel");
-  std::string title = LocalizedTextNow("app.title");
-  DialogSpec confirm{
-      "Confirm",
-      DialogSpec::Kind::Text,
-      title,
-      "",
-      {{cancel, ui::DialogBox::CANCEL, ButtonLook::Secondary}, {ok, ui::DialogBox::OK, ButtonLook::Primary}},
-      2};
-  dialogs.confirm = CreateDialog(ui, confirm);
+  dialogs.confirm = CreateConfirmDialog(ui);
 
   for (ui::DialogBox* dialog :
        {dialogs.pause, dialogs.confirm, static_cast<ui::DialogBox*>(dialogs.fail), dialogs.nextLevel}) {

@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
+#include "game/content/scenes/localized_label.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/ui/anim_text_dialog_box.h"
 #include "game/ui/button.h"
@@ -109,39 +110,56 @@ void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade) {
   }
 }
 
+/// How far behind its contents a card or a box panel lies.
+constexpr float BEHIND_CONTENTS = 0.02f;
+
 GameObject* CreateDialogCard(const ScreenUi& ui, float width, float height) {
   GameObject* card = ui.Object("Card");
   GameObject* body = GameObject::Create("Body", &card->transform);
   body->SetLayer(Layers::UI);
   GameObject* panel =
       CreatePanel(&body->transform, "DialogCard", {width, height, 0}, UiStyle::SAND, UiStyle::PANEL_RADIUS, true);
+  // The card lies a little behind what stands on it: buttons and texts of the same draw order
+  // are drawn farther first, never in the order they happen to be registered in.
+  panel->transform.SetLocalPosition({0, 0, BEHIND_CONTENTS});
   // An accent stripe along the card's top edge.
   UiPart("Stripe", &panel->transform, UiShapes::Panel(width - 2 * UiStyle::PANEL_RADIUS, 0.09f, 0.045f),
          UiShapes::Tinted("DialogStripe", UiStyle::ACCENT), {0, height / 2 - 0.14f, 0.03f});
   return body;
 }
 
-ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
-  ScreenUi ui = base.Overlay(spec.name + "Dialog", 0.1f);
+CardDialog BeginCardDialog(const ScreenUi& base, const std::string& name, float width, float height, bool pauseClips,
+                           const std::function<ui::DialogBox*(GameObject*)>& addBox) {
+  ScreenUi ui = base.Overlay(name + "Dialog", 0.1f);
   GameObject* screen = ui.Screen();
-  ui::DialogBox* dialog = nullptr;
-  ui::TextDialogBox* textDialog = nullptr;
-  ui::AnimTextDialogBox* animDialog = nullptr;
-  if (spec.kind == DialogSpec::Kind::AnimText) {
-    dialog = animDialog = screen->AddComponent<ui::AnimTextDialogBox>();
-  } else {
-    dialog = textDialog = screen->AddComponent<ui::TextDialogBox>();
-  }
-  dialog->dialogName = spec.name;
+  ui::DialogBox* dialog = addBox(screen);
+  dialog->dialogName = name;
   AddPopClips(*screen->AddComponent<Animator>(), "Card/Body", "DialogAnimationStarted", "DialogAnimationEnded",
-              spec.kind == DialogSpec::Kind::AnimText);
+              pauseClips);
   dialog->dialogFade = CreateBackdrop(screen);
+  GameObject* body = CreateDialogCard(ui, width, height);
+  return CardDialog{ui, dialog, body->transform.Parent()->GetGameObject(), &body->transform};
+}
 
+void FinishCardDialog(const CardDialog& built) {
+  built.body->GetGameObject()->SetActive(false);
+  CentreOverShade(built.ui, built.card, built.dialog->dialogFade->GetGameObject());
+  // A modal dialog dims the whole screen, the banner's strip too.
+  built.ui.Layout()->respectScreenInsets = false;
+  SetDrawBand(built.ui.Screen(), DrawBand::Dialog);
+}
+
+ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
+  bool typed = spec.kind == DialogSpec::Kind::AnimText;
   const float pad = UiStyle::PADDING + 0.1f, w = DIALOG_WIDTH;
   const float messageHeight = static_cast<float>(std::max(1, spec.messageLines)) * LINE;
   const float h = 2 * pad + UiStyle::HEADING * 1.3f + 0.25f + messageHeight + 0.4f + UiStyle::BUTTON_HEIGHT;
-  GameObject* body = CreateDialogCard(ui, w, h);
-  GameObject* card = body->transform.Parent()->GetGameObject();
+  CardDialog built = typed ? BeginCardDialog<ui::AnimTextDialogBox>(base, spec.name, w, h, true)
+                           : BeginCardDialog<ui::TextDialogBox>(base, spec.name, w, h);
+  ui::DialogBox* dialog = built.dialog;
+  auto* textDialog = typed ? nullptr : static_cast<ui::TextDialogBox*>(dialog);
+  auto* animDialog = typed ? static_cast<ui::AnimTextDialogBox*>(dialog) : nullptr;
+  GameObject* body = built.body->GetGameObject();
   float y = h / 2 - pad - UiStyle::HEADING * 0.65f;
   CreateText(&body->transform, "Title", spec.title, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
              {0, y, 0});
@@ -185,12 +203,19 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
     x += bw + gap;
   }
   if (animDialog && !buttons.empty()) animDialog->continueButton = buttons.back();
-  body->SetActive(false);
-  CentreOverShade(ui, card, dialog->dialogFade->GetGameObject());
-  // A modal dialog dims the whole screen, the banner's strip too.
-  ui.Layout()->respectScreenInsets = false;
-  SetDrawBand(screen, DrawBand::Dialog);
+  FinishCardDialog(built);
   return dialog;
+}
+
+ui::DialogBox* CreateConfirmDialog(const ScreenUi& ui) {
+  DialogSpec confirm{"Confirm",
+                     DialogSpec::Kind::Text,
+                     LocalizedTextNow("app.title"),
+                     "",
+                     {{LocalizedTextNow("common.cancel"), ui::DialogBox::CANCEL, ButtonLook::Secondary},
+                      {LocalizedTextNow("common.ok"), ui::DialogBox::OK, ButtonLook::Primary}},
+                     2};
+  return CreateDialog(ui, confirm);
 }
 
 ui::Toast* CreateToast(const ScreenUi& base) {
@@ -225,15 +250,16 @@ ui::Toast* CreateToast(const ScreenUi& base) {
   return toast;
 }
 
-ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& buttonText) {
+ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& buttonText, float width, float height) {
   ScreenUi ui = base.Overlay("TipScreen", 0.15f);
   GameObject* root = ui.Object("TipBox");
   auto* box = root->AddComponent<ui::ToastMessageBox>();
   GameObject* body = GameObject::Create("Body", &root->transform);
   body->SetLayer(Layers::UI);
   GameObject* background = CreateStretchPanel(&body->transform, "TipBG", UiStyle::SAND, UiStyle::PANEL_RADIUS);
-  // Sized for a line or two until the first message sizes it (the layout measures it so).
-  background->transform.SetLocalScale({8.9f, 1.2f, 1});
+  // Sized for the messages to come until the first one sizes it (the layout measures it so).
+  background->transform.SetLocalScale({width, height, 1});
+  background->transform.SetLocalPosition({0, 0, BEHIND_CONTENTS});
   TextLabel* text = CreateText(&body->transform, "TipText", "", UiStyle::BODY, UiStyle::TEXT_DARK);
   text->SetAlignment(TextAlignment::Center);
   text->SetWrapWidth(7.4f);
@@ -248,7 +274,10 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   for (O o : {O::Landscape, O::Portrait}) {
     // Room above it for a second line of message, which makes the panel taller both ways.
     ui::LayoutObject* place = ui.Place(ui.Group(o, V::top, H::center), root, 1, ScreenUi::EDGE_GAP);
-    place->sizeCalculator = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
+    auto* band = place->GetGameObject()->AddComponent<ui::ToastSizeCalculator>();
+    // The same scale as the default box: a taller panel, a taller band.
+    band->heightShare = ui::ToastSizeCalculator::HEIGHT_SHARE * (height / width) / (TIP_BOX_HEIGHT / TIP_BOX_WIDTH);
+    place->sizeCalculator = band;
     place->preserveAspect = true;
   }
   SetDrawBand(ui.Screen(), DrawBand::Notice);
