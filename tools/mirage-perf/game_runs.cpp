@@ -293,13 +293,18 @@ std::vector<Row> MeasureGameRuns(const Settings& settings) {
     for (size_t i = OPENING_SECONDS; i < landscape.seconds.size(); ++i)
       without.push_back(Value(landscape.seconds[i], "median_ms"));
     double withMs = Median(with), withoutMs = Median(without);
-    bool tried = smooth.ok && !with.empty();
-    rows.push_back({"Edges (this renderer)",
-                    (landscape.edges.empty() ? std::string("not smoothed") : landscape.edges) +
-                        (tried ? "; 4x multisampling here: " + Fixed(withMs, 1) + " ms median against " +
-                                     Fixed(withoutMs, 1) + " ms without (+" + Fixed(withMs - withoutMs, 1) + " ms)"
-                               : "; 4x multisampling did not run: " + smooth.failure),
-                    "smooth where the GPU allows, on a software renderer only within the budget", tried && withMs > 8});
+    int smoothSamples = 0;
+    for (const StatsLine& second : smooth.seconds)
+      smoothSamples = std::max(smoothSamples, static_cast<int>(Value(second, "msaa")));
+    // A build that does not multisample when asked has measured nothing.
+    bool tried = smooth.ok && !with.empty() && smoothSamples >= 2;
+    rows.push_back(
+        {"Edges (this renderer)",
+         (landscape.edges.empty() ? std::string("not smoothed") : landscape.edges) +
+             (tried ? "; 4x multisampling here: " + Fixed(withMs, 1) + " ms median against " + Fixed(withoutMs, 1) +
+                          " ms without (+" + Fixed(withMs - withoutMs, 1) + " ms)"
+                    : "; 4x multisampling did not run" + (smooth.ok ? std::string() : ": " + smooth.failure)),
+         "smooth where the GPU allows, on a software renderer only within the budget", tried && withMs > 8});
   }
   rows.push_back({"First second of a windowed run (Desert, and the game started with no scene)",
                   "worst frame " + Fixed(firstSecondWorst, 1) + " ms", "no frame over 33 ms", firstSecondWorst <= 33});
