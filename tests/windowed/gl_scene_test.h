@@ -13,9 +13,12 @@
 #include "engine/app/engine_systems.h"
 #include "engine/app/sdl_window.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 
 namespace mr {
@@ -42,6 +45,17 @@ class GlSceneTest : public ::testing::Test {
     engine->LoadScene("Test");
   }
   void TearDown() override { engine.reset(); }
+
+  /// For a scene's builder: no fog, and a camera 6 units up looking straight down on white.
+  static void LookDownOnWhite() {
+    RenderSettings::Current().fog = false;
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform.SetPosition({0, 6, 0});
+    eye->transform.SetEulerAngles({90, 0, 0});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::White());
+  }
 
   /// Draws a frame and reads its picture back (RGBA, top row first).
   std::vector<uint8_t> DrawFrame() {

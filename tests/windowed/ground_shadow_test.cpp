@@ -1,7 +1,6 @@
 // A shadow stand-in (a dark shape on the ground) is drawn, and counted as the frame's shadow
 // caster, only where the sun's shadow map is not: with the map it would shadow twice.
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
@@ -16,17 +15,11 @@ class GroundShadowTest : public GlSceneTest {
  protected:
   void SetUp() override {
     Open([](Scene&) {
-      RenderSettings::Current().fog = false;
       RenderSettings::Current().shadows = true;
       GameObject* sun = GameObject::Create("Sun");
       sun->transform.SetEulerAngles({60, 30, 0});
       sun->AddComponent<Light>()->type = LightType::Directional;
-      GameObject* eye = GameObject::Create("Camera");
-      eye->transform.SetPosition({0, 6, 0});
-      eye->transform.SetEulerAngles({90, 0, 0});  // straight down
-      auto* camera = eye->AddComponent<Camera>();
-      camera->SetClearFlags(CameraClearFlags::SolidColor);
-      camera->SetBackgroundColor(Color::White());
+      LookDownOnWhite();
       // A small lit box, and under it a wide stand-in that shows round it.
       GameObject* box = GameObject::Create("Box");
       box->transform.SetPosition({0, 0.5f, 0});

@@ -2,7 +2,6 @@
 // pixels between the two along its edges, counted by --stats; without it every pixel is one or
 // the other.
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -16,13 +15,7 @@ class SmoothEdgesTest : public GlSceneTest {
  protected:
   void SetUp() override {
     Open([](Scene&) {
-      RenderSettings::Current().fog = false;
-      GameObject* eye = GameObject::Create("Camera");
-      eye->transform.SetPosition({0, 6, 0});
-      eye->transform.SetEulerAngles({90, 0, 0});  // straight down
-      auto* camera = eye->AddComponent<Camera>();
-      camera->SetClearFlags(CameraClearFlags::SolidColor);
-      camera->SetBackgroundColor(Color::White());
+      LookDownOnWhite();
       GameObject* box = GameObject::Create("Box");
       box->transform.SetEulerAngles({0, 30, 0});
       box->transform.SetLocalScale({2, 0.2f, 2});
