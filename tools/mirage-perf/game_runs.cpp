@@ -34,7 +34,8 @@ struct GameRun {
   double firstFrameSeconds = -1;   // from the launch until the first frame is shown
   std::vector<StatsLine> seconds;  // one line per second of frames
   std::string shadowTechnique;
-  std::string map;  // the map of the first level, from the game's log
+  std::string edges;  // what the game's log says of smooth edges
+  std::string map;    // the map of the first level, from the game's log
   long peakRssKib = 0;
   long peakPrivateKib = 0;  // the process's own memory: not the shared code of its libraries
 };
@@ -60,8 +61,9 @@ long StatusKib(pid_t pid, const char* field) {
   return 0;
 }
 
-/// Runs the game with these arguments (after the program's name) until it exits.
-GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
+/// Runs the game with these arguments (after the program's name), and these environment
+/// variables besides this process's ("NAME=value"), until it exits.
+GameRun Run(const Settings& settings, const std::vector<std::string>& args, std::vector<std::string> environment = {}) {
   GameRun run;
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
@@ -82,7 +84,13 @@ GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   double launched = WallSeconds();
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, settings.game.c_str(), &actions, nullptr, argv.data(), environ);
+  std::vector<char*> envp;
+  for (std::string& e : environment)
+    envp.push_back(e.data());
+  for (char** e = environ; *e; ++e)
+    envp.push_back(*e);
+  envp.push_back(nullptr);
+  int spawned = posix_spawn(&pid, settings.game.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -118,7 +126,9 @@ GameRun Run(const Settings& settings, const std::vector<std::string>& args) {
           if (line.find("[error]") != std::string::npos) errors += line + "\n";
           if (line.find("shadow map is off") != std::string::npos)
             run.shadowTechnique = "no shadow map (software renderer)";
-          size_t at = line.find("shadows: ");
+          size_t at = line.find("smooth edges: ");
+          if (at != std::string::npos) run.edges = line.substr(at + std::strlen("smooth edges: "));
+          at = line.find("shadows: ");
           if (at != std::string::npos) run.shadowTechnique = line.substr(at + std::strlen("shadows: "));
           at = line.find(" on DesertMap_");
           if (run.map.empty() && at != std::string::npos)
@@ -267,6 +277,35 @@ std::vector<Row> MeasureGameRuns(const Settings& settings) {
   rows.push_back({"Shadows of cars, police and items (this renderer)",
                   technique + "; up to " + std::to_string(casters) + " casters in a Desert frame",
                   "cast on every renderer within the budget", casters > 0 && framesMet});
+  // Edges: smoothed where the renderer affords it. Where the game leaves them off, what 4x
+  // multisampling would cost there decides whether that was right.
+  int samples = 0;
+  for (const StatsLine& second : landscape.seconds)
+    samples = std::max(samples, static_cast<int>(Value(second, "msaa")));
+  if (samples > 0) {
+    rows.push_back({"Edges (this renderer)", std::to_string(samples) + "x multisampling",
+                    "smooth where the GPU allows, on a software renderer only within the budget", true});
+  } else {
+    GameRun smooth = Run(settings, GameArgs(settings, "Desert", "1280x720", OPENING_SECONDS + 8), {"MIRAGE_MSAA=4"});
+    std::vector<double> with, without;
+    for (size_t i = OPENING_SECONDS; i < smooth.seconds.size(); ++i)
+      with.push_back(Value(smooth.seconds[i], "median_ms"));
+    for (size_t i = OPENING_SECONDS; i < landscape.seconds.size(); ++i)
+      without.push_back(Value(landscape.seconds[i], "median_ms"));
+    double withMs = Median(with), withoutMs = Median(without);
+    int smoothSamples = 0;
+    for (const StatsLine& second : smooth.seconds)
+      smoothSamples = std::max(smoothSamples, static_cast<int>(Value(second, "msaa")));
+    // A build that does not multisample when asked has measured nothing.
+    bool tried = smooth.ok && !with.empty() && smoothSamples >= 2;
+    rows.push_back(
+        {"Edges (this renderer)",
+         (landscape.edges.empty() ? std::string("not smoothed") : landscape.edges) +
+             (tried ? "; 4x multisampling here: " + Fixed(withMs, 1) + " ms median against " + Fixed(withoutMs, 1) +
+                          " ms without (+" + Fixed(withMs - withoutMs, 1) + " ms)"
+                    : "; 4x multisampling did not run" + (smooth.ok ? std::string() : ": " + smooth.failure)),
+         "smooth where the GPU allows, on a software renderer only within the budget", tried && withMs > 8});
+  }
   rows.push_back({"First second of a windowed run (Desert, and the game started with no scene)",
                   "worst frame " + Fixed(firstSecondWorst, 1) + " ms", "no frame over 33 ms", firstSecondWorst <= 33});
   double launch = Median(launches);

@@ -35,6 +35,7 @@ void FrameStats::SetRenderStats(const RenderStats& render) {
   drawCalls = render.drawCalls;
   triangles = render.triangles;
   shadowCasters = render.shadowCasters;
+  msaaSamples = render.msaaSamples;
 }
 
 void FrameStats::AddFrame(double now, double workSeconds) {
@@ -50,7 +51,8 @@ std::string FrameStats::Line(const Span& span, double seconds) const {
   return "stats: fps=" + Format::F(fps, 1) + " frame_ms=" + Format::F(ms, 2) +
          " median_ms=" + Format::F(1000.0 * span.MedianSeconds(), 2) +
          " worst_ms=" + Format::F(1000.0 * span.worst, 2) + " draw_calls=" + std::to_string(drawCalls) +
-         " triangles=" + std::to_string(triangles) + " shadow_casters=" + std::to_string(shadowCasters);
+         " triangles=" + std::to_string(triangles) + " shadow_casters=" + std::to_string(shadowCasters) +
+         " msaa=" + std::to_string(msaaSamples);
 }
 
 std::string FrameStats::TakeReport(double now, double interval) {

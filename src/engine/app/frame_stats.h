@@ -44,7 +44,7 @@ class FrameStats {
   std::string Line(const Span& span, double seconds) const;
   double periodStart = -1, runStart = -1;
   Span period, total;
-  uint32_t drawCalls = 0, triangles = 0, shadowCasters = 0;
+  uint32_t drawCalls = 0, triangles = 0, shadowCasters = 0, msaaSamples = 0;
 };
 
 }  // namespace mr

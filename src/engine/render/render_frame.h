@@ -145,6 +145,8 @@ struct RenderStats {
   uint32_t culled = 0;
   /// Mesh instances that cast the sun's shadow (a GPU backend's count).
   uint32_t shadowCasters = 0;
+  /// Samples a pixel of the smoothed edges (a GPU backend's); 0 when edges are not smoothed.
+  uint32_t msaaSamples = 0;
   bool blur = false;
 
   /// Counts what a backend would draw for the frame.

@@ -18,13 +18,14 @@ TEST(FrameStatsTest, ReportsEachSecondWithRateFrameTimeAndTheLatestDrawCounts) {
     stats.AddFrame(0.005 + i / 30.0, 0.005, render);
   std::string line = stats.TakeReport(1.0);
   EXPECT_EQ(line,
-            "stats: fps=30.0 frame_ms=5.00 median_ms=5.00 worst_ms=5.00 draw_calls=12 triangles=3400 shadow_casters=0");
+            "stats: fps=30.0 frame_ms=5.00 median_ms=5.00 worst_ms=5.00 draw_calls=12 triangles=3400 shadow_casters=0 "
+            "msaa=0");
   EXPECT_EQ(stats.TakeReport(1.2), "");  // not a second since the last report
   render.drawCalls = 20;
   stats.AddFrame(2.0, 0.040, render);
-  EXPECT_EQ(
-      stats.TakeReport(2.0),
-      "stats: fps=1.0 frame_ms=40.00 median_ms=40.00 worst_ms=40.00 draw_calls=20 triangles=3400 shadow_casters=0");
+  EXPECT_EQ(stats.TakeReport(2.0),
+            "stats: fps=1.0 frame_ms=40.00 median_ms=40.00 worst_ms=40.00 draw_calls=20 triangles=3400 "
+            "shadow_casters=0 msaa=0");
   EXPECT_EQ(stats.Frames(), 31);
   // Over the run the slow frame raises the mean, not the median.
   EXPECT_NE(stats.Summary(2.0).find("frame_ms=6.13 median_ms=5.00 worst_ms=40.00"), std::string::npos);
@@ -33,8 +34,9 @@ TEST(FrameStatsTest, ReportsEachSecondWithRateFrameTimeAndTheLatestDrawCounts) {
 TEST(FrameStatsTest, NothingToReportBeforeTheFirstFrame) {
   FrameStats stats;
   EXPECT_EQ(stats.TakeReport(10.0), "");
-  EXPECT_EQ(stats.Summary(10.0),
-            "stats: fps=0.0 frame_ms=0.00 median_ms=0.00 worst_ms=0.00 draw_calls=0 triangles=0 shadow_casters=0");
+  EXPECT_EQ(
+      stats.Summary(10.0),
+      "stats: fps=0.0 frame_ms=0.00 median_ms=0.00 worst_ms=0.00 draw_calls=0 triangles=0 shadow_casters=0 msaa=0");
 }
 
 }  // namespace

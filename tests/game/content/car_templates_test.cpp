@@ -45,9 +45,12 @@ TEST(PlayerCarTemplates, EachHandlingHasItsControllerAndALookOfItsOwn) {
   ASSERT_EQ(easyBody->SharedMaterials().size(), hardBody->SharedMaterials().size());
   EXPECT_EQ(easyBody->SharedMaterials()[0]->Name(), "PlayerCarPaint");
   EXPECT_EQ(hardBody->SharedMaterials()[0]->Name(), "PlayerCarHardPaint");
-  EXPECT_NE(easyBody->SharedMaterials()[0]->GetColor(), hardBody->SharedMaterials()[0]->GetColor());
-  // Glass, trim and lights are shared, so both batch on them.
-  EXPECT_EQ(easyBody->SharedMaterials()[2], hardBody->SharedMaterials()[2]);
+  // The paint is in the body's vertices (the first part is the chassis).
+  ASSERT_FALSE(easyBody->GetMesh()->Vertices().empty());
+  ASSERT_FALSE(hardBody->GetMesh()->Vertices().empty());
+  EXPECT_NE(easyBody->GetMesh()->Vertices()[0].color, hardBody->GetMesh()->Vertices()[0].color);
+  // The lights are shared, so both batch on them.
+  EXPECT_EQ(easyBody->SharedMaterials().back(), hardBody->SharedMaterials().back());
 }
 
 TEST(PlayerCarTemplates, TheTurnTestCarWearsTheLookItIsAskedFor) {

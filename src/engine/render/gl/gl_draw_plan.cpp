@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -17,6 +19,10 @@ constexpr float THIN_CASTER = 0.05f;
 /// Things at least this long (world units: the ground, the horizon's mesas) are drawn after the
 /// rest, whose pixels they mostly do not get.
 constexpr float HUGE_EXTENT = 100;
+
+/// Meshes combined into one draw on the CPU stay small: their vertices are placed every frame.
+constexpr size_t COMBINE_MESH_VERTICES = 2048;
+constexpr size_t COMBINE_DRAW_VERTICES = 32768;
 
 /// The squared length of the longest axis of a world matrix: how big the instance is.
 float LongestAxis2(const Mat4& m) {
@@ -58,6 +64,73 @@ bool GlDrawPlan::CanMerge(const DrawBatch& a, const DrawBatch& b) {
   if (alphaTest != Keyword(*y, "_ALPHATEST_ON")) return false;
   if (alphaTest && x->GetFloat("_Cutoff") != y->GetFloat("_Cutoff")) return false;
   return Keyword(*x, "_ALPHAPREMULTIPLY_ON") == Keyword(*y, "_ALPHAPREMULTIPLY_ON");
+}
+
+bool GlDrawPlan::CanCombine(const DrawBatch& a, const DrawBatch& b) {
+  auto small = [](const DrawBatch& d) {
+    return d.mesh && d.material && !d.merged && d.material->GetShader() == Shader::Unlit && !d.material->GetTexture() &&
+           !d.material->IsKeywordEnabled(Material::SHADOW_STAND_IN) && !d.mesh->Vertices().empty() &&
+           d.mesh->Vertices().size() <= COMBINE_MESH_VERTICES && d.subMesh < d.mesh->SubMeshCount();
+  };
+  // Neighbours in the drawing order: their queues have already placed them.
+  if (!small(a) || !small(b)) return false;
+  const Material* x = a.material;
+  const Material* y = b.material;
+  if (x->SrcBlend() != y->SrcBlend() || x->DstBlend() != y->DstBlend() || x->ZWrite() != y->ZWrite()) return false;
+  bool alphaTest = Keyword(*x, "_ALPHATEST_ON");
+  if (alphaTest != Keyword(*y, "_ALPHATEST_ON")) return false;
+  if (alphaTest && x->GetFloat("_Cutoff") != y->GetFloat("_Cutoff")) return false;
+  return Keyword(*x, "_ALPHAPREMULTIPLY_ON") == Keyword(*y, "_ALPHAPREMULTIPLY_ON");
+}
+
+void GlDrawPlan::CombineNeighbours(GlCameraPlan& plan) {
+  plan.parts.clear();
+  std::vector<GlDrawStep> steps;
+  steps.reserve(plan.steps.size());
+  auto emissionOf = [&](const GlDrawStep& s) { return instances[s.first].emission; };
+  auto sameEmission = [&](const GlDrawStep& s, const Color& e) {
+    for (uint32_t i = s.first; i < s.first + s.count; ++i)
+      if (instances[i].emission != e) return false;
+    return true;
+  };
+  for (size_t i = 0; i < plan.steps.size();) {
+    const GlDrawStep& head = plan.steps[i];
+    size_t end = i + 1;
+    size_t vertices = 0;
+    if (head.kind == GlStepKind::Mesh && head.count > 0 && CanCombine(*head.batch, *head.batch) &&
+        sameEmission(head, emissionOf(head))) {
+      Color emission = emissionOf(head);
+      vertices = head.batch->mesh->Vertices().size() * head.count;
+      while (end < plan.steps.size()) {
+        const GlDrawStep& next = plan.steps[end];
+        if (next.kind != GlStepKind::Mesh || next.count == 0 || !CanCombine(*head.batch, *next.batch) ||
+            !sameEmission(next, emission))
+          break;
+        size_t more = next.batch->mesh->Vertices().size() * next.count;
+        if (vertices + more > COMBINE_DRAW_VERTICES) break;
+        vertices += more;
+        ++end;
+      }
+    }
+    if (end - i < 2) {
+      steps.push_back(head);
+      ++i;
+      continue;
+    }
+    GlDrawStep combined;
+    combined.kind = GlStepKind::Combined;
+    combined.batch = head.batch;
+    combined.first = static_cast<uint32_t>(instances.size());
+    combined.count = 1;
+    combined.parts = static_cast<uint32_t>(plan.parts.size());
+    combined.partCount = static_cast<uint32_t>(end - i);
+    instances.push_back({Mat4::Identity(), Color::White(), emissionOf(head)});
+    plan.parts.insert(plan.parts.end(), plan.steps.begin() + static_cast<long>(i),
+                      plan.steps.begin() + static_cast<long>(end));
+    steps.push_back(combined);
+    i = end;
+  }
+  plan.steps.swap(steps);
 }
 
 uint32_t GlDrawPlan::AppendInstances(const RenderFrame& frame, const DrawBatch& batch) {
@@ -212,6 +285,11 @@ void GlDrawPlan::PlanCamera(const RenderFrame& frame, const CameraView& view, Gl
         if (c.index < frame.particles.size()) plan.steps.push_back({GlStepKind::Particles, nullptr, c.index, 1});
         break;
     }
+  }
+
+  // Not on a world camera, whose draws get fog and shadows by their own reach.
+  if (view.camera && (view.camera->Orthographic() || !view.camera->DrawsLayer(Layers::DEFAULT))) {
+    CombineNeighbours(plan);
   }
 
   if (!shadows) return;

@@ -4,7 +4,10 @@
 // emission (same mesh, shader, texture and blending) become one instanced draw with per-instance
 // colours; near things are drawn before far ones and the huge ground last, so that what hides
 // behind something is mostly not shaded; the sky is drawn after the opaque things. The sun's shadow casters are
-// grouped by mesh alone. No GL here, so the planning is tested without a context.
+// grouped by mesh alone. On the cameras that are not the world's (the UI, the mini-map) neighbouring draws
+// of small unlit meshes that differ only in mesh and colour become one draw of their vertices
+// placed on the CPU, in the same order, so the picture is the same. No GL here, so the planning is tested without a
+// context.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +26,7 @@ struct GlInstance {
   Color emission;
 };
 
-enum class GlStepKind : uint8_t { Mesh, Sky, Text, Line, Particles };
+enum class GlStepKind : uint8_t { Mesh, Sky, Text, Line, Particles, Combined };
 
 struct GlDrawStep {
   GlStepKind kind = GlStepKind::Mesh;
@@ -36,7 +39,11 @@ struct GlDrawStep {
   /// Mesh: along the view to the farthest point of the instances (infinite when not known).
   float farthest = std::numeric_limits<float>::infinity();
   /// Text: commands [first, first + count) of the camera's textCommands; Line and Particles:
-  /// the index into the frame's lines or particles (in `first`).
+  /// the index into the frame's lines or particles (in `first`). Combined: one draw of the
+  /// placed vertices of the mesh steps [parts, parts + partCount) of the camera's `parts`,
+  /// with instance `first` (no placement, white, their shared emission); `batch` is the first
+  /// part's.
+  uint32_t parts = 0, partCount = 0;
 };
 
 /// The part of a camera's viewport where it looks above the horizon: a convex polygon in
@@ -52,6 +59,8 @@ struct GlCameraPlan {
   std::vector<GlDrawStep> steps;
   /// Indices into the frame's texts, in drawing order (text steps point into this).
   std::vector<uint32_t> texts;
+  /// The mesh steps that combined steps draw together.
+  std::vector<GlDrawStep> parts;
 };
 
 class GlDrawPlan {
@@ -67,6 +76,9 @@ class GlDrawPlan {
 
   /// Whether two batches can share one instanced draw (colour and emission may differ).
   static bool CanMerge(const DrawBatch& a, const DrawBatch& b);
+  /// Whether two batches of different small meshes can share one draw of their vertices placed
+  /// on the CPU: unlit and untextured, with the same blending.
+  static bool CanCombine(const DrawBatch& a, const DrawBatch& b);
   /// Opaque and depth-writing: drawn in any order before the sky and the transparent things.
   static bool IsOpaque(const DrawBatch& batch);
   /// Where the camera of this inverse view-projection sees the sky: below the horizon the
@@ -76,6 +88,7 @@ class GlDrawPlan {
  private:
   void PlanCamera(const RenderFrame& frame, const CameraView& view, GlCameraPlan& plan, bool shadows);
   uint32_t AppendInstances(const RenderFrame& frame, const DrawBatch& batch);
+  void CombineNeighbours(GlCameraPlan& plan);
 
   std::vector<GlInstance> instances;
   std::vector<GlCameraPlan> cameras;

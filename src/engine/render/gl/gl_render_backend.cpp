@@ -188,6 +188,11 @@ struct GlRenderBackend::Impl {
   GlTextAtlas atlas;
   bool atlasReady = false, atlasWarned = false;
   GlRenderTarget screenTarget, shadowTarget, blurTarget, blurA, blurB;
+  /// Where the cameras draw when edges are smoothed; resolved into the screen at the frame's end.
+  GlRenderTarget msaaTarget;
+  int msaaSamples = 0;  // asked for: 0 draws straight into the screen
+  GLint maxSamples = 0;
+  int msaaActive = 0;  // in the last frame
   /// The blurred picture kept for a camera whose BlurEffect keeps it (see CameraView::blurKeep).
   struct KeptBlur {
     GlRenderTarget target;
@@ -200,6 +205,13 @@ struct GlRenderBackend::Impl {
   size_t instanceCapacity = 0, spriteCapacity = 0;
   GLuint mergedIndexBuffer = 0;  // the frame's merged static triangles
   size_t mergedIndexCapacity = 0;
+  /// The placed vertices of combined draws (small meshes drawn together).
+  GLuint combinedVao = 0, combinedVertexBuffer = 0, combinedIndexBuffer = 0;
+  struct CombinedVertex {
+    float position[3], normal[3], color[4], uv[2];
+  };
+  std::vector<CombinedVertex> combinedVertices;
+  std::vector<uint32_t> combinedIndices;
   TexturePtr particleTexture;
   std::vector<SpriteVertex> sprites;
   long frameNumber = 0;
@@ -222,6 +234,10 @@ struct GlRenderBackend::Impl {
   bool software = false;
 
   bool Init(std::string* error);
+  int ClampSamples(int wanted) const {
+    int samples = std::clamp(wanted, 0, std::min(static_cast<int>(maxSamples), 8));
+    return samples < 2 ? 0 : samples;
+  }
   MeshProgram* Mesh(unsigned variant);
   SpriteProgram* Sprite(unsigned variant);
   void ApplyBlend(const BlendState& s);
@@ -233,7 +249,8 @@ struct GlRenderBackend::Impl {
   void DrawCamera(const RenderFrame& frame, const GlCameraPlan& plan);
   void ClearCamera(const CameraView& view);
   void DrawSky(const CameraState& cam);
-  void DrawMeshStep(const GlDrawStep& step, const CameraState& cam);
+  void DrawMeshStep(const GlDrawStep& step, const CameraState& cam, const GlCameraPlan* camPlan = nullptr);
+  GLsizei BindCombined(const GlCameraPlan& camPlan, const GlDrawStep& step);
   void DrawTexts(const RenderFrame& frame, const GlCameraPlan& plan, const GlDrawStep& step, const CameraState& cam);
   void DrawLine(const LineDraw& line, const CameraState& cam);
   void DrawParticles(const ParticleDraw& particles, const CameraState& cam);
@@ -314,6 +331,16 @@ bool GlRenderBackend::Impl::Init(std::string* error) {
     shadowsAllowed = !software;
     if (software) Log::Info("software renderer: the sun's shadow map is off (MIRAGE_SHADOWS=on turns it on)");
   }
+  // Smooth edges: 4 samples a pixel with a GPU. A software rasteriser would shade and store
+  // every sample on the CPU, several milliseconds a frame it does not have, so its edges stay
+  // as they are. MIRAGE_MSAA=0|2|4|8 decides instead.
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int wanted = software ? 0 : 4;
+  if (const char* choice = std::getenv("MIRAGE_MSAA"); choice && *choice) wanted = std::atoi(choice);
+  msaaSamples = ClampSamples(wanted);
+  Log::Info(msaaSamples ? "smooth edges: " + std::to_string(msaaSamples) + "x multisampling"
+                        : std::string("smooth edges: off") +
+                              (software ? " on a software renderer (MIRAGE_MSAA=4 turns them on)" : ""));
   return true;
 }
 
@@ -409,7 +436,9 @@ void GlRenderBackend::Impl::SetCull(bool on) {
 }
 
 void GlRenderBackend::Impl::BindScreen() {
-  if (options.offscreen) {
+  if (msaaActive) {
+    msaaTarget.Bind();
+  } else if (options.offscreen) {
     screenTarget.Bind();
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -636,6 +665,9 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
       case GlStepKind::Mesh:
         DrawMeshStep(step, cam);
         break;
+      case GlStepKind::Combined:
+        DrawMeshStep(step, cam, &camPlan);
+        break;
       case GlStepKind::Sky:
         DrawSky(cam);
         break;
@@ -654,7 +686,7 @@ void GlRenderBackend::Impl::DrawCamera(const RenderFrame& frame, const GlCameraP
   if (blur) Blur(view, x, y, w, h);
 }
 
-void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraState& cam) {
+void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraState& cam, const GlCameraPlan* camPlan) {
   const DrawBatch& batch = *step.batch;
   const Material* m = batch.material;
   if (m->IsKeywordEnabled(Material::SHADOW_STAND_IN)) {
@@ -706,6 +738,14 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
   }
   Uniform(p->premultiply, blend.premultiply ? 1.0f : 0.0f);
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+  if (camPlan) {
+    GLsizei indices = BindCombined(*camPlan, step);
+    if (indices == 0) return;
+    BindInstances(step.first);
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, 1);
+    ++drawCalls;
+    return;
+  }
   if (!BindMesh(batch)) return;
   BindInstances(step.first);
   auto [start, count] = batch.Indices();
@@ -713,6 +753,64 @@ void GlRenderBackend::Impl::DrawMeshStep(const GlDrawStep& step, const CameraSta
                           reinterpret_cast<const void*>(static_cast<size_t>(start) * 4),
                           static_cast<GLsizei>(step.count));
   ++drawCalls;
+}
+
+GLsizei GlRenderBackend::Impl::BindCombined(const GlCameraPlan& camPlan, const GlDrawStep& step) {
+  // The mesh cache stores colours as bytes: the same rounding here keeps the colours exact.
+  auto byte = [](float v) { return std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f) / 255.0f; };
+  combinedVertices.clear();
+  combinedIndices.clear();
+  const auto& instances = plan.Instances();
+  for (uint32_t p = step.parts; p < step.parts + step.partCount && p < camPlan.parts.size(); ++p) {
+    const GlDrawStep& part = camPlan.parts[p];
+    const mr::Mesh& mesh = *part.batch->mesh;
+    auto [start, count] = part.batch->Indices();
+    for (uint32_t k = part.first; k < part.first + part.count; ++k) {
+      const Mat4& model = instances[k].model;
+      const Color& tint = instances[k].color;
+      auto base = static_cast<uint32_t>(combinedVertices.size());
+      for (const Vertex& v : mesh.Vertices()) {
+        Vec3 at = model.MultiplyPoint(v.position);
+        combinedVertices.push_back(
+            {{at.x, at.y, at.z},
+             {v.normal.x, v.normal.y, v.normal.z},
+             {byte(v.color.r) * tint.r, byte(v.color.g) * tint.g, byte(v.color.b) * tint.b, byte(v.color.a) * tint.a},
+             {v.u, v.v}});
+      }
+      for (uint32_t i = start; i < start + count && i < mesh.Indices().size(); ++i)
+        combinedIndices.push_back(base + mesh.Indices()[i]);
+    }
+  }
+  if (combinedIndices.empty()) return 0;
+  if (!combinedVao) {
+    glGenVertexArrays(1, &combinedVao);
+    glGenBuffers(1, &combinedVertexBuffer);
+    glGenBuffers(1, &combinedIndexBuffer);
+    glBindVertexArray(combinedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, combinedVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, combinedIndexBuffer);
+    const GLsizei stride = sizeof(CombinedVertex);
+    auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(CombinedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(CombinedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(CombinedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(CombinedVertex, uv)));
+    for (GLuint i = 0; i < 6; ++i) {
+      glEnableVertexAttribArray(GlMeshCache::INSTANCE_ATTRIBUTE + i);
+      glVertexAttribDivisor(GlMeshCache::INSTANCE_ATTRIBUTE + i, 1);
+    }
+  }
+  glBindVertexArray(combinedVao);
+  glBindBuffer(GL_ARRAY_BUFFER, combinedVertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(combinedVertices.size() * sizeof(CombinedVertex)),
+               combinedVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(combinedIndices.size() * sizeof(uint32_t)),
+               combinedIndices.data(), GL_STREAM_DRAW);
+  return static_cast<GLsizei>(combinedIndices.size());
 }
 
 bool GlRenderBackend::Impl::PrepareAtlas() {
@@ -946,6 +1044,13 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
                std::to_string(targetHeight));
     return;
   }
+  msaaActive = 0;
+  if (msaaSamples && msaaTarget.EnsureMultisampled(targetWidth, targetHeight, msaaSamples)) {
+    msaaActive = msaaSamples;
+  } else if (msaaSamples) {
+    Log::Warning("the driver refuses " + std::to_string(msaaSamples) + "x multisampling: edges are not smoothed");
+    msaaSamples = 0;
+  }
   glFrontFace(GL_CW);  // the left-handed frame: front faces wind clockwise on screen
   glCullFace(GL_BACK);
 
@@ -1003,6 +1108,10 @@ void GlRenderBackend::Impl::DrawFrame(const RenderFrame& frame) {
 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  if (msaaActive) {
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor box
+    msaaTarget.Resolve(options.offscreen ? screenTarget.Framebuffer() : 0);
+  }
   if (frameNumber % 120 == 0) {
     meshes.Evict(frameNumber - EVICT_AFTER_FRAMES);
     textures.Evict(frameNumber - EVICT_AFTER_FRAMES);
@@ -1017,6 +1126,9 @@ GlRenderBackend::~GlRenderBackend() {
   if (impl->mergedIndexBuffer) glDeleteBuffers(1, &impl->mergedIndexBuffer);
   if (impl->spriteVao) glDeleteVertexArrays(1, &impl->spriteVao);
   if (impl->emptyVao) glDeleteVertexArrays(1, &impl->emptyVao);
+  if (impl->combinedVao) glDeleteVertexArrays(1, &impl->combinedVao);
+  if (impl->combinedVertexBuffer) glDeleteBuffers(1, &impl->combinedVertexBuffer);
+  if (impl->combinedIndexBuffer) glDeleteBuffers(1, &impl->combinedIndexBuffer);
 }
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const Options& options, std::string* error) {
@@ -1035,6 +1147,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, RenderStats& stats) {
   stats = RenderStats::Count(frame);
   stats.drawCalls = impl->drawCalls;
   stats.shadowCasters = impl->shadowCasters;
+  stats.msaaSamples = static_cast<uint32_t>(impl->msaaActive);
 }
 
 bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -1069,5 +1182,7 @@ long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
 bool GlRenderBackend::ShadowsDrawn() const { return impl->shadowsDrawn; }
 void GlRenderBackend::SetShadowsAllowed(bool allowed) { impl->shadowsAllowed = allowed; }
 bool GlRenderBackend::ShadowsAllowed() const { return impl->shadowsAllowed; }
+void GlRenderBackend::SetMsaaSamples(int samples) { impl->msaaSamples = impl->ClampSamples(samples); }
+int GlRenderBackend::MsaaSamples() const { return impl->msaaSamples; }
 
 }  // namespace mr

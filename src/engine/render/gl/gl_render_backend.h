@@ -1,9 +1,9 @@
 // The OpenGL renderer of the windowed runtime: draws each RenderFrame with OpenGL 3.3 core or
 // OpenGL ES 3.0 (the same shaders run as WebGL2). Cameras draw in order into their viewports;
 // mesh batches are instanced draws; the world camera gets the sun's diffuse and ambient light,
-// a shadow map and distance fog; texts come from a signed-distance atlas; lines and particles
-// are camera-facing strips and quads; a camera with a blur effect is blurred before the next
-// camera draws over it. Created by the runtime once the window's GL context is current.
+// a shadow map and distance fog; edges are multisampled where the GPU allows; texts come from a signed-distance atlas;
+// lines and particles are camera-facing strips and quads; a camera with a blur effect is blurred before the next camera
+// draws over it. Created by the runtime once the window's GL context is current.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,10 @@ class GlRenderBackend : public RenderBackend {
   /// software rasterisers (the frame budget), on with a GPU; MIRAGE_SHADOWS=on|off overrides.
   void SetShadowsAllowed(bool allowed);
   bool ShadowsAllowed() const;
+  /// Samples a pixel for smooth edges (multisampling), 0 for none; clamped to what the driver
+  /// offers (up to 8). 4 with a GPU, 0 on software rasterisers; MIRAGE_MSAA=N overrides.
+  void SetMsaaSamples(int samples);
+  int MsaaSamples() const;
 
  private:
   GlRenderBackend();

@@ -8,8 +8,9 @@ void GlRenderTarget::Release() {
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (texture) glDeleteTextures(1, &texture);
   if (depth) glDeleteRenderbuffers(1, &depth);
-  framebuffer = texture = depth = 0;
-  width = height = 0;
+  if (color) glDeleteRenderbuffers(1, &color);
+  framebuffer = texture = depth = color = 0;
+  width = height = samples = 0;
 }
 
 bool GlRenderTarget::Ensure(Kind wanted, int w, int h) {
@@ -46,6 +47,10 @@ bool GlRenderTarget::Ensure(Kind wanted, int w, int h) {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
   }
+  return Complete(w, h);
+}
+
+bool GlRenderTarget::Complete(int w, int h) {
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
@@ -55,6 +60,33 @@ bool GlRenderTarget::Ensure(Kind wanted, int w, int h) {
   width = w;
   height = h;
   return true;
+}
+
+bool GlRenderTarget::EnsureMultisampled(int w, int h, int wantedSamples) {
+  if (w <= 0 || h <= 0 || wantedSamples < 2) return false;
+  if (framebuffer && kind == Kind::Multisampled && width == w && height == h && samples == wantedSamples) return true;
+  Release();
+  kind = Kind::Multisampled;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_DEPTH24_STENCIL8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (!Complete(w, h)) return false;
+  samples = wantedSamples;
+  return true;
+}
+
+void GlRenderTarget::Resolve(GLuint target) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 void GlRenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 
@@ -180,6 +184,69 @@ TEST_F(PlanTest, TransparentThingsKeepTheirOrderAndOnlyNeighboursMerge) {
   EXPECT_EQ(steps[2].batch->material, c.get());
   EXPECT_EQ(plan.Instances()[steps[0].first].color, a->GetColor());
   EXPECT_EQ(plan.Instances()[steps[0].first + 1].color, b->GetColor());
+}
+
+TEST_F(PlanTest, OnTheUiCameraNeighbouringSmallUnlitMeshesBecomeOneDrawInTheirOrder) {
+  Engine engine;
+  auto* camera = GameObject::Create("UiCamera")->AddComponent<Camera>();
+  MaterialPtr red = Material::Create("Red", Color::Red(), Shader::Unlit);
+  MaterialPtr blue = Material::Create("Blue", Color::Blue(), Shader::Unlit);
+  MaterialPtr lit = Material::Create("Lit", Color::White());
+  MaterialPtr glowing = Material::Create("Glowing", Color::Blue(), Shader::Unlit);
+  glowing->EnableKeyword("_EMISSION");
+  glowing->SetEmissionColor(Color(0, 0, 0.5f));
+  for (auto* m : {red.get(), blue.get(), lit.get(), glowing.get()})
+    m->SetBlendMode(BlendMode::Fade);  // kept in the order given
+  AddBatch(box, red, 2, 40);
+  AddBatch(cylinder, blue, 1, 30);
+  AddBatch(box, red, 1, 20);
+  AddBatch(box, lit, 1, 15);       // lit: drawn on its own
+  AddBatch(cylinder, red, 1, 12);  // alone between two that cannot join it
+  AddBatch(box, glowing, 1, 10);   // another emission
+  struct Case {
+    const char* what;
+    bool orthographic;
+    uint32_t mask;
+    bool combines;
+  };
+  for (const Case& c : {Case{"the UI layer's camera", false, Layers::Mask(Layers::UI), true},
+                        Case{"an orthographic camera (the mini-map)", true, Layers::EVERYTHING, true},
+                        Case{"a world camera: fog and shadows by reach", false, Layers::EVERYTHING, false}}) {
+    SCOPED_TRACE(c.what);
+    camera->SetOrthographic(c.orthographic);
+    camera->SetCullingMask(c.mask);
+    frame.cameras[0].camera = camera;
+    frame.cameras[0].clearFlags = CameraClearFlags::SolidColor;  // no sky
+    GlDrawPlan plan;
+    plan.Build(frame, -1);
+    const GlCameraPlan& cam = plan.Cameras()[0];
+    std::vector<GlStepKind> kinds;
+    for (const GlDrawStep& s : cam.steps)
+      kinds.push_back(s.kind);
+    if (!c.combines) {
+      EXPECT_EQ(std::count(kinds.begin(), kinds.end(), GlStepKind::Combined), 0);
+      continue;
+    }
+    ASSERT_EQ(cam.steps.size(), 4u);
+    const GlDrawStep& first = cam.steps[0];
+    ASSERT_EQ(first.kind, GlStepKind::Combined);
+    ASSERT_EQ(first.partCount, 3u);
+    // The parts in the order they were given, each with its own instances and colours.
+    EXPECT_EQ(cam.parts[first.parts].batch->mesh, box.get());
+    EXPECT_EQ(cam.parts[first.parts].count, 2u);
+    EXPECT_EQ(cam.parts[first.parts + 1].batch->mesh, cylinder.get());
+    EXPECT_EQ(plan.Instances()[cam.parts[first.parts + 1].first].color, Color::Blue());
+    EXPECT_EQ(cam.parts[first.parts + 2].batch->mesh, box.get());
+    // The draw's own instance places nothing and tints nothing.
+    EXPECT_EQ(first.count, 1u);
+    EXPECT_EQ(plan.Instances()[first.first].color, Color::White());
+    const Mat4 identity = Mat4::Identity();
+    EXPECT_TRUE(
+        std::equal(std::begin(identity.m), std::end(identity.m), std::begin(plan.Instances()[first.first].model.m)));
+    EXPECT_EQ(kinds[1], GlStepKind::Mesh);  // lit
+    EXPECT_EQ(kinds[2], GlStepKind::Mesh);  // the red cylinder: its neighbour glows
+    EXPECT_EQ(kinds[3], GlStepKind::Mesh);
+  }
 }
 
 TEST_F(PlanTest, ThingsNarrowerThanAPixelAreLeftOutButNotNearOnes) {
