@@ -3,7 +3,8 @@
 #   scripts/deps.sh build   what building and playing needs
 #   scripts/deps.sh web     that, plus the browser build's compiler (emscripten) and what turns
 #                           Debian's box2d and sqlite3 sources into its libraries
-#   scripts/deps.sh test    all of that, plus the test and benchmark tools, a virtual display and
+#   scripts/deps.sh test    all of that, plus the test and benchmark tools, a virtual display,
+#                           gnuplot (the balance simulator's plot, which a test draws) and
 #                           the browser the web test drives (its node packages come from npm)
 # As root it runs apt-get; otherwise it prints the one sudo line it needs and fails.
 set -euo pipefail
@@ -12,7 +13,8 @@ build_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libepoxy-dev libglm
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcli11-dev fonts-dejavu-core fonts-nanum
   libgl1-mesa-dri libegl-mesa0)
 web_packages=(emscripten dpkg-dev tcl make)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium clang-14 libclang-rt-14-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium clang-14 libclang-rt-14-dev
+  gnuplot-nox)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in

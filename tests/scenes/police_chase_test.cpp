@@ -64,8 +64,9 @@ TEST(DriveTestPoliceScene, ThePoliceComeFromTheDifficultysTable) {
   test::GameRun r = RunGameBinary(
       "--headless --scene DriveTest --police 3 --difficulty normal --map DesertMap_02.csv --seconds 1" + SaveDir());
   ASSERT_EQ(0, r.status) << r.out;
-  // Level 10 of the normal table: behind, forecast, behind at the player's 4 plus their offsets.
-  EXPECT_NE(std::string::npos, r.out.find("3 police cars as in level 10 (B3.65 F3.50 B3.35)")) << r.out;
+  // Level 14 of the normal table, its first from level 10 on with three cars: behind, forecast,
+  // behind at the player's 4 plus their offsets.
+  EXPECT_NE(std::string::npos, r.out.find("3 police cars as in level 14 (B3.54 F3.39 B3.24)")) << r.out;
 }
 
 TEST(PathFindScene, RunsHeadlessAndItsPoliceCatchThePlayer) {

@@ -1,12 +1,10 @@
 // mirage-check, run as a level designer runs it, on the shipped files and on broken fixtures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "game/test_support.h"
+#include "tools/run_tool.h"
 
 namespace mr {
 namespace {
@@ -15,35 +13,9 @@ const std::string TOOL = MIRAGE_BINARY_DIR "/tools/mirage-check";
 const std::string FIXTURES = MIRAGE_TEST_FIXTURES "/level_data/";
 const std::string DATA = MIRAGE_DATA_DIR "/";
 
-struct Result {
-  int status = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
+using Result = test::ToolResult;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-Result RunTool(const std::string& arguments) {
-  test::TempDir dir;
-  std::string command =
-      "'" + TOOL + "' " + arguments + " >'" + dir.File("out") + "' 2>'" + dir.File("err") + "' </dev/null";
-  int raw = std::system(command.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Lines(test::ReadFile(dir.File("out")));
-  r.err = Lines(test::ReadFile(dir.File("err")));
-  return r;
-}
+Result RunTool(const std::string& arguments) { return test::RunTool(TOOL, arguments); }
 
 class ShippedFileCheckTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 

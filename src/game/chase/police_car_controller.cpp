@@ -443,7 +443,10 @@ void PoliceCarController::OnCollisionEnter(const Collision& collision) {
     if (isPlayerCaught) return;
     if (turnAnim) turnAnim->AbortAnimation();
     rollRoutine = StartRoutine(BodyRoll());
-    if (levelSceneManager) levelSceneManager->CatchPlayer();
+    if (levelSceneManager) {
+      levelSceneManager->lastCatch = {policeCarNo, chasingType};
+      levelSceneManager->CatchPlayer();
+    }
     throttle = 0;
     isPlayerCaught = true;
     if (carPhysicsBody) {

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/level/turn_anim_info.h"
+#include "game/level_data/chasing_type.h"
 #include "game/level_data/turn_quality.h"
 #include "game/map/vec2i.h"
 
@@ -25,6 +26,12 @@ class MapBlock;
 namespace ui {
 class TurnButton;
 }  // namespace ui
+
+/// The police car whose touch made a catch: its number in the level and how it chases.
+struct PoliceCatch {
+  int policeCarNo = -1;
+  ChasingType chasingType = ChasingType::BehindChasing;
+};
 
 class LevelSceneContract : public Behaviour {
  public:
@@ -43,6 +50,9 @@ class LevelSceneContract : public Behaviour {
   // Reports of the cars and the turn buttons ----------------------------------------------------
   /// A police car caught the player: raises PlayerGotCaught.
   virtual void CatchPlayer();
+  /// The police car that made the last catch, which tells it just before CatchPlayer (number -1
+  /// before any catch): the level's log and the balance simulator say who catches the player.
+  PoliceCatch lastCatch;
   virtual void LeftTurnClicked() = 0;
   virtual void RightTurnClicked() = 0;
   /// Enables or disables each turn button (left first).

@@ -380,7 +380,8 @@ void DesertSceneManager::CatchPlayer() {
   PlaySound(failSFX);
   Log::Info("Desert: caught at level " + std::to_string(levelConfig->levelNo) + " after " +
             Format::F(levelConfig->GetPlayingTime(), 2) + " s of play (game time " + Format::F(Time::GameTime(), 2) +
-            "), score " + std::to_string(levelConfig->score()));
+            "), score " + std::to_string(levelConfig->score()) + ", by police car " +
+            std::to_string(lastCatch.policeCarNo) + " (" + ChasingTypeName(lastCatch.chasingType) + ")");
   dialogManager->ShowDialog(FAIL, ResultParameters());
   ReportSummary();
 }
@@ -433,6 +434,8 @@ void DesertSceneManager::Turned(MapBlock*, TurnQuality turnQuality) {
 
 void DesertSceneManager::GotKey(GameObject* keyObject) {
   if (!Claim(keyObject)) return;
+  keyPlaySeconds = levelConfig->GetPlayingTime();
+  Log::Info("Desert: key taken after " + Format::F(keyPlaySeconds, 2) + " s of play");
   try {
     LayoutEndPoint(*mapGenerator);
   } catch (const Error& e) {
@@ -505,6 +508,7 @@ void DesertSceneManager::PlacePlayerCar(const Vec3& direction, Vec2i coords) {
 
 void DesertSceneManager::ReplayLevel() {
   isPaused = false;
+  keyPlaySeconds = -1;
   const StartPoint& start = levelMap->GetRandomStartPoint();
   PlacePlayerCar(start.direction, start.mapCoords);
   LayoutLevelItems();

@@ -104,6 +104,9 @@ class DesertSceneManager : public LevelSceneManager {
   AudioClipPtr failSFX;
   /// The map file being played (set by whoever builds the map).
   std::string mapFile;
+  /// Play seconds at which the key of the level being played was taken (below 0: not yet), for
+  /// the log and the balance simulator.
+  float keyPlaySeconds = -1;
   /// The first level scene of a run may start at this level (0: the game
   /// manager's own level) and in this difficulty ("" keeps the stored one).
   int startLevel = 0;

@@ -34,11 +34,11 @@ TEST(DriveTestPoliceTest, ThePoliceAreTheFirstLevelFromTenOnWithEnoughCars) {
   };
   const Case cases[] = {
       {1, 10, {B::BehindChasing}, 4},
-      {3, 10, {B::BehindChasing, B::ForecastChasing, B::BehindChasing}, 2},
-      {4, 16, {B::BehindChasing, B::ForecastChasing, B::BehindChasing, B::ForecastChasing}, 1},
+      {3, 14, {B::BehindChasing, B::ForecastChasing, B::BehindChasing}, 2},
+      {4, 24, {B::BehindChasing, B::ForecastChasing, B::BehindChasing, B::ForecastChasing}, 1},
       // More cars than any level has: the fullest level's cars again, car by car.
       {6,
-       16,
+       24,
        {B::BehindChasing, B::ForecastChasing, B::BehindChasing, B::ForecastChasing, B::BehindChasing,
         B::ForecastChasing},
        1},
