@@ -128,7 +128,8 @@ std::string PlotScript(const std::vector<LevelStats>& levels, const std::string&
     shown.push_back(&curve);
     gp << "$" << GameDifficultyName(curve.difficulty) << " << EOD\n" << rows.str() << "EOD\n";
   }
-  gp << "set multiplot layout 2,1 title " << Quoted(title) << " font ',15'\n"
+  // A title is the user's text or a file name: underscores and braces are no markup.
+  gp << "set multiplot layout 2,1 title " << Quoted(title) << " font ',15' noenhanced\n"
      << "set grid\nset key inside left top opaque box\n"
      << "set xrange [" << first - 0.5 << ":" << last + 0.5 << "]\n"
      << "set xtics " << (last - first > 20 ? 5 : 1) << "\nset mxtics " << (last - first > 20 ? 5 : 1) << "\n"
