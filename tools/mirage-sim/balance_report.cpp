@@ -55,21 +55,21 @@ float Percentile(std::vector<float> values, float p) {
   return values[below] + (values[above] - values[below]) * t;
 }
 
-std::vector<LevelStats> Summarise(const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
+std::vector<LevelStats> Summarise(const std::vector<SampleSpec>& entries, const std::vector<SampleResult>& results) {
   // Runs of each level, in the order the levels first come.
   std::vector<std::pair<SampleSpec, std::vector<size_t>>> groups;
   std::map<std::pair<int, int>, size_t> groupOf;
-  for (size_t i = 0; i < specs.size() && i < results.size(); ++i) {
-    auto key = std::make_pair(static_cast<int>(specs[i].difficulty), specs[i].level);
+  for (size_t i = 0; i < entries.size() && i < results.size(); ++i) {
+    auto key = std::make_pair(static_cast<int>(entries[i].difficulty), entries[i].level);
     auto [at, added] = groupOf.emplace(key, groups.size());
-    if (added) groups.push_back({specs[i], {}});
+    if (added) groups.push_back({entries[i], {}});
     groups[at->second].second.push_back(i);
   }
   std::vector<LevelStats> levels;
-  for (const auto& [spec, members] : groups) {
+  for (const auto& [entry, members] : groups) {
     LevelStats s;
-    s.difficulty = spec.difficulty;
-    s.level = spec.level;
+    s.difficulty = entry.difficulty;
+    s.level = entry.level;
     std::vector<float> keys, ends, catches, scores;
     std::array<long, TURN_QUALITY_COUNT> turns{};
     long allTurns = 0;
@@ -247,16 +247,16 @@ std::vector<LevelStats> ReadLevelCsv(const std::string& path) {
   return levels;
 }
 
-void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
+void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& entries, const std::vector<SampleResult>& results) {
   out << "difficulty,level,run,seed,outcome,key_seconds,end_seconds,caught_seconds,score";
   for (const char* q : QUALITY_COLUMNS) {
     out << ",turns_" << q;
   }
   out << ",caught_by_car,caught_by_chase,after_continue,errors,game_seconds,wall_seconds\n";
-  for (size_t i = 0; i < specs.size() && i < results.size(); ++i) {
-    const SampleSpec& spec = specs[i];
+  for (size_t i = 0; i < entries.size() && i < results.size(); ++i) {
+    const SampleSpec& entry = entries[i];
     const SampleResult& r = results[i];
-    out << GameDifficultyName(spec.difficulty) << "," << spec.level << "," << spec.run << "," << spec.seed << ","
+    out << GameDifficultyName(entry.difficulty) << "," << entry.level << "," << entry.run << "," << entry.seed << ","
         << OutcomeName(r.outcome) << "," << CsvSeconds(r.keySeconds) << "," << CsvSeconds(r.endSeconds) << ","
         << CsvSeconds(r.caughtSeconds) << "," << r.score;
     for (int count : r.turns) {

@@ -52,8 +52,8 @@ std::vector<std::string> SplitCommas(const std::string& text);
 /// The p-th percentile (0..1) of values, linearly between the nearest two; 0 for none.
 float Percentile(std::vector<float> values, float p);
 
-/// One entry per difficulty and level, in the order the specs first name them.
-std::vector<LevelStats> Summarise(const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results);
+/// One line per difficulty and level, in the order the entries first name them.
+std::vector<LevelStats> Summarise(const std::vector<SampleSpec>& entries, const std::vector<SampleResult>& results);
 
 /// The table for a terminal; withContinue adds the share of catches the continue turned into a
 /// completed level.
@@ -62,6 +62,6 @@ void WriteLevelCsv(std::ostream& out, const std::vector<LevelStats>& levels, boo
 /// Reads back a table WriteLevelCsv wrote (for drawing it again); mr::Error naming the file and
 /// line for anything else.
 std::vector<LevelStats> ReadLevelCsv(const std::string& path);
-void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results);
+void WriteSampleCsv(std::ostream& out, const std::vector<SampleSpec>& entries, const std::vector<SampleResult>& results);
 
 }  // namespace mr::sim

@@ -50,10 +50,10 @@ std::string LowerDifficulty(GameDifficulty difficulty) {
 }
 
 /// What a new process of the game starts with, as far as a level can tell.
-void ResetProcessState(const SampleSpec& spec) {
+void ResetProcessState(const SampleSpec& entry) {
   LaunchOptions::Clear();
-  LaunchOptions::Set("difficulty", LowerDifficulty(spec.difficulty));
-  LaunchOptions::Set("level", std::to_string(spec.level));
+  LaunchOptions::Set("difficulty", LowerDifficulty(entry.difficulty));
+  LaunchOptions::Set("level", std::to_string(entry.level));
   LaunchOptions::Set("autoplay", "1");
   Log::SetDebugEnabled(false);
   Application::SetHeadless(true);
@@ -65,7 +65,7 @@ void ResetProcessState(const SampleSpec& spec) {
   ui::BackKey::Reset();
   ui::Toast::ClearQueue();
   ui::ScreenInsets::SetBottom(0);
-  Random::Seed(spec.seed);
+  Random::Seed(entry.seed);
 }
 
 /// Watches the level frame by frame and writes down how the sample goes.
@@ -201,10 +201,10 @@ LevelSampler::LevelSampler(const SamplerOptions& options) : options(options) {
   SettingsStore::Main().Open(":memory:");
 }
 
-SampleResult LevelSampler::Run(const SampleSpec& spec) {
+SampleResult LevelSampler::Run(const SampleSpec& entry) {
   double wallStart = WallSeconds();
   SampleResult result;
-  ResetProcessState(spec);
+  ResetProcessState(entry);
   LogCapture log(LogLevel::Error);
   try {
     Engine engine;

@@ -76,7 +76,7 @@ class LevelSampler {
   LevelSampler(const LevelSampler&) = delete;
   LevelSampler& operator=(const LevelSampler&) = delete;
 
-  SampleResult Run(const SampleSpec& spec);
+  SampleResult Run(const SampleSpec& entry);
 
  private:
   SamplerOptions options;

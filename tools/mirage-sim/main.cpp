@@ -63,16 +63,16 @@ std::string DefaultTitle(const SimOptions& o, size_t runs) {
          " runs)";
 }
 
-/// Plays every sample on the worker processes; results[i] belongs to specs[i].
-std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleSpec>& specs, double* wallSeconds) {
-  std::vector<SampleResult> results(specs.size());
-  ProgressBar bar(specs.size(), o.progress);
+/// Plays every sample on the worker processes; results[i] belongs to entries[i].
+std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleSpec>& entries, double* wallSeconds) {
+  std::vector<SampleResult> results(entries.size());
+  ProgressBar bar(entries.size(), o.progress);
   size_t done = 0, failed = 0;
   double start = WallSeconds();
-  auto makeWorker = [&o, &specs]() -> WorkerPool::Work {
+  auto makeWorker = [&o, &entries]() -> WorkerPool::Work {
     // Made in the worker after the fork: each worker has its own engine state and settings file.
     auto sampler = std::make_shared<LevelSampler>(o.sampler);
-    return [sampler, &specs](size_t task) { return FormatResult(sampler->Run(specs[task])); };
+    return [sampler, &entries](size_t task) { return FormatResult(sampler->Run(entries[task])); };
   };
   auto finished = [&](size_t task, const std::string& line) {
     if (!ParseResult(line, &results[task])) {
@@ -89,7 +89,7 @@ std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleS
     bar.Update(++done, failed);
   };
   std::string error;
-  if (!WorkerPool::Run(specs.size(), o.jobs, makeWorker, finished, lost, &error)) {
+  if (!WorkerPool::Run(entries.size(), o.jobs, makeWorker, finished, lost, &error)) {
     bar.Finish();
     throw Error(error);
   }
@@ -100,22 +100,22 @@ std::vector<SampleResult> PlayAll(const SimOptions& o, const std::vector<SampleS
 
 /// The first few runs that failed (no result: the level did not start or end, or its worker
 /// died) and that logged errors of the game, each with what replays it; returns the failed runs.
-int ReportProblems(const std::vector<SampleSpec>& specs, const std::vector<SampleResult>& results) {
+int ReportProblems(const std::vector<SampleSpec>& entries, const std::vector<SampleResult>& results) {
   int failed = 0, withErrors = 0;
-  for (size_t i = 0; i < specs.size(); ++i) {
+  for (size_t i = 0; i < entries.size(); ++i) {
     const SampleResult& r = results[i];
     bool fail = r.outcome == SampleOutcome::Failed;
     if (!fail && r.errors == 0) continue;
     int& count = fail ? failed : withErrors;
     if (++count > 5) continue;
-    std::string difficulty = GameDifficultyName(specs[i].difficulty);
+    std::string difficulty = GameDifficultyName(entries[i].difficulty);
     for (char& c : difficulty) {
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    std::cerr << "mirage-sim: " << GameDifficultyName(specs[i].difficulty) << " level " << specs[i].level << " run "
-              << specs[i].run << (fail ? " failed: " : " logged an error: ") << r.firstError
+    std::cerr << "mirage-sim: " << GameDifficultyName(entries[i].difficulty) << " level " << entries[i].level << " run "
+              << entries[i].run << (fail ? " failed: " : " logged an error: ") << r.firstError
               << "\n  replay: mirage-run --headless --scene Desert --difficulty " << difficulty << " --level "
-              << specs[i].level << " --autoplay --seed " << specs[i].seed << "\n";
+              << entries[i].level << " --autoplay --seed " << entries[i].seed << "\n";
   }
   if (failed > 5) std::cerr << "mirage-sim: ... and " << failed - 5 << " more failed runs\n";
   if (withErrors > 5) std::cerr << "mirage-sim: ... and " << withErrors - 5 << " more runs that logged errors\n";
@@ -133,10 +133,10 @@ void CheckTables() {
 }
 
 int Simulate(const SimOptions& o) {
-  std::vector<SampleSpec> specs = MakeSpecs(o);
+  std::vector<SampleSpec> entries = MakeSpecs(o);
   double wall = 0;
-  std::vector<SampleResult> results = PlayAll(o, specs, &wall);
-  std::vector<LevelStats> levels = Summarise(specs, results);
+  std::vector<SampleResult> results = PlayAll(o, entries, &wall);
+  std::vector<LevelStats> levels = Summarise(entries, results);
   if (o.table) PrintTable(std::cout, levels, o.sampler.playContinue);
   bool ok = true;
   if (!o.csvFile.empty()) {
@@ -146,12 +146,12 @@ int Simulate(const SimOptions& o) {
   }
   if (!o.runsCsvFile.empty()) {
     std::ostringstream csv;
-    WriteSampleCsv(csv, specs, results);
+    WriteSampleCsv(csv, entries, results);
     ok = WriteFile(o.runsCsvFile, csv.str()) && ok;
   }
   if (!o.plotFile.empty()) {
     std::string error;
-    if (WritePlot(o.plotFile, levels, o.title.empty() ? DefaultTitle(o, specs.size()) : o.title, &error)) {
+    if (WritePlot(o.plotFile, levels, o.title.empty() ? DefaultTitle(o, entries.size()) : o.title, &error)) {
       std::cerr << "mirage-sim: plot written to " << o.plotFile << "\n";
     } else {
       std::cerr << "mirage-sim: no plot: " << error << "\n";
@@ -163,14 +163,14 @@ int Simulate(const SimOptions& o) {
     gameSeconds += r.gameSeconds;
     sampleWall += r.wallSeconds;
   }
-  int failures = ReportProblems(specs, results);
+  int failures = ReportProblems(entries, results);
   size_t withErrors = 0;
   for (const SampleResult& r : results) {
     withErrors += r.outcome != SampleOutcome::Failed && r.errors > 0;
   }
-  std::cerr << "mirage-sim: " << specs.size() << " levels in " << Format::F(wall, 1) << " s on " << o.jobs
-            << " workers: " << Format::F(wall > 0 ? specs.size() * 60.0 / wall : 0, 0) << " levels a minute, "
-            << Format::F(specs.empty() ? 0 : sampleWall * 1000.0 / specs.size(), 1) << " ms a level in a worker, "
+  std::cerr << "mirage-sim: " << entries.size() << " levels in " << Format::F(wall, 1) << " s on " << o.jobs
+            << " workers: " << Format::F(wall > 0 ? entries.size() * 60.0 / wall : 0, 0) << " levels a minute, "
+            << Format::F(entries.empty() ? 0 : sampleWall * 1000.0 / entries.size(), 1) << " ms a level in a worker, "
             << Format::F(gameSeconds, 0) << " game seconds played; " << failures << " runs failed, " << withErrors
             << " logged errors of the game\n";
   return ok && failures == 0 ? 0 : 1;

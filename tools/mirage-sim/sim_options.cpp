@@ -88,20 +88,20 @@ uint64_t RunSeed(uint64_t baseSeed, int run) {
 }
 
 std::vector<SampleSpec> MakeSpecs(const SimOptions& options) {
-  std::vector<SampleSpec> specs;
+  std::vector<SampleSpec> entries;
   for (GameDifficulty difficulty : options.difficulties) {
     for (int level : options.levels) {
       for (int run = 0; run < options.runs; ++run) {
-        SampleSpec spec;
-        spec.difficulty = difficulty;
-        spec.level = level;
-        spec.run = run;
-        spec.seed = RunSeed(options.seed, run);
-        specs.push_back(spec);
+        SampleSpec entry;
+        entry.difficulty = difficulty;
+        entry.level = level;
+        entry.run = run;
+        entry.seed = RunSeed(options.seed, run);
+        entries.push_back(entry);
       }
     }
   }
-  return specs;
+  return entries;
 }
 
 bool ParseLevels(const std::string& text, std::vector<int>* levels, std::string* error) {

@@ -80,12 +80,12 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
   out << "  before: resident " << Format::F(before.residentMiB, 1) << " MiB, peak " << Format::F(before.peakMiB, 1)
       << " MiB" << std::endl;
   for (int i = 0; i < options.soakLevels; ++i) {
-    SampleSpec spec;
-    spec.difficulty = cycle[static_cast<size_t>(i) % cycle.size()].first;
-    spec.level = cycle[static_cast<size_t>(i) % cycle.size()].second;
-    spec.run = i;
-    spec.seed = RunSeed(options.seed, i);
-    SampleResult r = sampler.Run(spec);
+    SampleSpec entry;
+    entry.difficulty = cycle[static_cast<size_t>(i) % cycle.size()].first;
+    entry.level = cycle[static_cast<size_t>(i) % cycle.size()].second;
+    entry.run = i;
+    entry.seed = RunSeed(options.seed, i);
+    SampleResult r = sampler.Run(entry);
     millis.push_back(static_cast<float>(r.wallSeconds * 1000.0));
     gameSeconds += r.gameSeconds;
     wallSeconds += r.wallSeconds;
@@ -95,15 +95,15 @@ int RunSoak(const SimOptions& options, std::ostream& out) {
     if (r.outcome == SampleOutcome::Failed) {
       if (++failed <= 5) {
         bar.Clear();
-        out << "  level " << i + 1 << " (" << GameDifficultyName(spec.difficulty) << " " << spec.level << ", seed "
-            << spec.seed << ") failed: " << r.firstError << "\n";
+        out << "  level " << i + 1 << " (" << GameDifficultyName(entry.difficulty) << " " << entry.level << ", seed "
+            << entry.seed << ") failed: " << r.firstError << "\n";
       }
     } else if (r.errors > 0) {
       ++withErrors;
       ErrorKind& kind = errorKinds[KindOf(r.firstError)];
       if (kind.levels++ == 0) {
-        kind.example = GameDifficultyName(spec.difficulty) + std::string(" level ") + std::to_string(spec.level) +
-                       ", seed " + std::to_string(spec.seed);
+        kind.example = GameDifficultyName(entry.difficulty) + std::string(" level ") + std::to_string(entry.level) +
+                       ", seed " + std::to_string(entry.seed);
       }
     }
     bar.Update(static_cast<size_t>(i + 1), static_cast<size_t>(failed));

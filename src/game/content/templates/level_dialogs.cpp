@@ -110,21 +110,21 @@ struct BuiltCard {
 
 /// The dialog's screen, card and clips around a box made by make.
 template <class Box>
-BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
-  const int rows = spec.nextLevelRow ? 4 : 3;
+BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& card) {
+  const int rows = card.nextLevelRow ? 4 : 3;
   const float w = CARD_WIDTH;
   const float h = 0.4f + 0.55f + 0.2f + 0.5f + 0.3f + 0.86f + 0.2f + static_cast<float>(rows) * ROW_HEIGHT + 0.35f +
                   UiStyle::BUTTON_HEIGHT + 0.45f;
-  CardDialog built = BeginCardDialog<Box>(base, spec.name, w, h);
+  CardDialog built = BeginCardDialog<Box>(base, card.name, w, h);
   ui::DialogBox* dialog = built.dialog;
   GameObject* screen = built.ui.Screen();
   // Fail and NextLevel keep the back key; Pause and Confirm close on it.
-  dialog->closeOnBackKey = spec.name == "Pause";
+  dialog->closeOnBackKey = card.name == "Pause";
   Transform* b = built.body;
   const float left = -w / 2 + 0.6f, right = w / 2 - 0.6f;
 
   float y = h / 2 - 0.4f - 0.28f;
-  CreateLocalizedText(b, "Title", spec.titleKey, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
+  CreateLocalizedText(b, "Title", card.titleKey, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
                       {0, y, 0});
   y -= 0.28f + 0.2f + 0.25f;
   // The difficulty in a teal chip under the title.
@@ -159,7 +159,7 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
   float coinsY = y;
   TextLabel* coins = row("Coins", "dialog.coins");
   CreateIcon(b, "CoinsIcon", UiIcon::Coin, UiStyle::GOLD, 0.42f, {right - 1.6f, coinsY, 0.01f});
-  TextLabel* next = spec.nextLevelRow ? row("NextLevel", "dialog.nextLevel") : nullptr;
+  TextLabel* next = card.nextLevelRow ? row("NextLevel", "dialog.nextLevel") : nullptr;
 
   auto* initializer = screen->AddComponent<ui::DialogBoxInitializer>();
   std::vector<TextLabel*> labels{record, score, level, coins, bonus};
@@ -177,7 +177,7 @@ BuiltCard ResultsDialog(const ScreenUi& base, const ResultsCard& spec) {
   auto* centred = buttonRow->AddComponent<CentredRow>();
   std::vector<ui::Button*> buttons;
   Ref<ui::DialogBox> target(dialog);
-  for (const CardButton& c : spec.buttons) {
+  for (const CardButton& c : card.buttons) {
     Transform* parent = c.corner == 0 ? &buttonRow->transform : b;
     ui::Button* button = nullptr;
     if (c.iconOnly) {

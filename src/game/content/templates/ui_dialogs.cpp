@@ -149,22 +149,22 @@ void FinishCardDialog(const CardDialog& built) {
   SetDrawBand(built.ui.Screen(), DrawBand::Dialog);
 }
 
-ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
-  bool typed = spec.kind == DialogSpec::Kind::AnimText;
+ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& form) {
+  bool typed = form.kind == DialogSpec::Kind::AnimText;
   const float pad = UiStyle::PADDING + 0.1f, w = DIALOG_WIDTH;
-  const float messageHeight = static_cast<float>(std::max(1, spec.messageLines)) * LINE;
+  const float messageHeight = static_cast<float>(std::max(1, form.messageLines)) * LINE;
   const float h = 2 * pad + UiStyle::HEADING * 1.3f + 0.25f + messageHeight + 0.4f + UiStyle::BUTTON_HEIGHT;
-  CardDialog built = typed ? BeginCardDialog<ui::AnimTextDialogBox>(base, spec.name, w, h, true)
-                           : BeginCardDialog<ui::TextDialogBox>(base, spec.name, w, h);
+  CardDialog built = typed ? BeginCardDialog<ui::AnimTextDialogBox>(base, form.name, w, h, true)
+                           : BeginCardDialog<ui::TextDialogBox>(base, form.name, w, h);
   ui::DialogBox* dialog = built.dialog;
   auto* textDialog = typed ? nullptr : static_cast<ui::TextDialogBox*>(dialog);
   auto* animDialog = typed ? static_cast<ui::AnimTextDialogBox*>(dialog) : nullptr;
   GameObject* body = built.body->GetGameObject();
   float y = h / 2 - pad - UiStyle::HEADING * 0.65f;
-  CreateText(&body->transform, "Title", spec.title, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
+  CreateText(&body->transform, "Title", form.title, UiStyle::HEADING, UiStyle::TEXT_DARK, TextAnchor::MiddleCenter,
              {0, y, 0});
   y -= UiStyle::HEADING * 0.65f + 0.25f;
-  TextLabel* message = CreateText(&body->transform, "Message", spec.message, UiStyle::BODY, UiStyle::TEXT_SOFT,
+  TextLabel* message = CreateText(&body->transform, "Message", form.message, UiStyle::BODY, UiStyle::TEXT_SOFT,
                                   TextAnchor::UpperCenter, {0, y, 0});
   message->SetAlignment(TextAlignment::Center);
   message->SetWrapWidth(w - 2 * pad);
@@ -174,8 +174,8 @@ ui::DialogBox* CreateDialog(const ScreenUi& base, const DialogSpec& spec) {
   std::vector<ui::Button*> buttons;
   float total = 0;
   Ref<ui::DialogBox> target(dialog);
-  for (const DialogButtonSpec& b : spec.buttons) {
-    ButtonSpec look{spec.name + b.result + "Button", b.text, b.look};
+  for (const DialogButtonSpec& b : form.buttons) {
+    ButtonSpec look{form.name + b.result + "Button", b.text, b.look};
     ui::Button* button = CreateButton(&body->transform, look);
     button->buttonName = b.result;
     std::string result = b.result;
@@ -265,8 +265,8 @@ ui::ToastMessageBox* CreateTipBox(const ScreenUi& base, const std::string& butto
   text->SetWrapWidth(7.4f);
   box->toastText = text;
   box->toastBG = background;
-  ButtonSpec spec{"TipButton", buttonText, ButtonLook::Primary};
-  ui::Button* button = CreateButton(&body->transform, spec);
+  ButtonSpec form{"TipButton", buttonText, ButtonLook::Primary};
+  ui::Button* button = CreateButton(&body->transform, form);
   button->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
   box->button = button;
   body->SetActive(false);

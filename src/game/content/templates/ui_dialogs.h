@@ -90,7 +90,7 @@ void CentreOverShade(const ScreenUi& ui, GameObject* card, GameObject* shade);
 /// A dialog card (title, message, a row of buttons) over a dimmed backdrop that blocks taps to
 /// what is behind; a TextDialogBox or an AnimTextDialogBox with its show, hide, pause and resume
 /// clips.
-ui::DialogBox* CreateDialog(const ScreenUi& ui, const DialogSpec& spec);
+ui::DialogBox* CreateDialog(const ScreenUi& ui, const DialogSpec& form);
 
 /// "Confirm": the game's name over a question (given when it shows) and the two answers
 /// "Cancel" and "OK" in the player's language (buttons "ConfirmCANCELButton", "ConfirmOKButton").

@@ -171,30 +171,30 @@ TextLabel* CreateCounter(Transform* parent, const std::string& name, UiIcon icon
   return text;
 }
 
-ui::Button* CreateButton(Transform* parent, const ButtonSpec& spec) {
-  LookColors colors = ColorsOf(spec.look);
+ui::Button* CreateButton(Transform* parent, const ButtonSpec& form) {
+  LookColors colors = ColorsOf(form.look);
   const float h = UiStyle::BUTTON_HEIGHT;
-  float textWidth = MeasureText(spec.text, UiStyle::LABEL);
-  float iconWidth = spec.hasIcon ? h * UiStyle::ICON_SHARE + 0.18f : 0;
-  float w = spec.width > 0 ? spec.width : std::max(h * 2.2f, textWidth + iconWidth + 2 * UiStyle::PADDING + 0.1f);
+  float textWidth = MeasureText(form.text, UiStyle::LABEL);
+  float iconWidth = form.hasIcon ? h * UiStyle::ICON_SHARE + 0.18f : 0;
+  float w = form.width > 0 ? form.width : std::max(h * 2.2f, textWidth + iconWidth + 2 * UiStyle::PADDING + 0.1f);
 
-  GameObject* root = Root(parent, spec.name, {w + 0.1f, h + 0.1f, 0.2f});
+  GameObject* root = Root(parent, form.name, {w + 0.1f, h + 0.1f, 0.2f});
   auto* button = root->AddComponent<ui::Button>();
-  button->buttonName = spec.name;
+  button->buttonName = form.name;
   button->disabledTextAlpha = UiStyle::DISABLED_TEXT_ALPHA;
   MeshPtr face = UiShapes::Panel(w, h, UiStyle::BUTTON_RADIUS);
   UiPart("Shadow", &root->transform, face, UiShapes::Tinted("ButtonShadow", UiStyle::SHADOW),
          {0, -UiStyle::SHADOW_DROP * 0.75f, 0.05f});
-  button->disabledObject = UiPart("Face", &root->transform, face, FaceMaterial(spec.look), {0, 0, 0.04f});
+  button->disabledObject = UiPart("Face", &root->transform, face, FaceMaterial(form.look), {0, 0, 0.04f});
   GameObject* pressed = Shaded(&root->transform, "Pressed", face, UiStyle::PRESSED, 0.03f);
   button->pressedLook = pressed;
   float x = -(textWidth + iconWidth) / 2;
-  if (spec.hasIcon) {
-    CreateIcon(&root->transform, "Icon", spec.icon, colors.text, h * UiStyle::ICON_SHARE,
+  if (form.hasIcon) {
+    CreateIcon(&root->transform, "Icon", form.icon, colors.text, h * UiStyle::ICON_SHARE,
                {x + h * UiStyle::ICON_SHARE / 2, 0, 0});
     x += iconWidth;
   }
-  CreateText(&root->transform, "Label", spec.text, UiStyle::LABEL, colors.text, TextAnchor::MiddleCenter,
+  CreateText(&root->transform, "Label", form.text, UiStyle::LABEL, colors.text, TextAnchor::MiddleCenter,
              {x + textWidth / 2, -0.02f, 0});
   AddButtonClickClip(*root->AddComponent<Animator>());
   return button;

@@ -51,7 +51,7 @@ struct ButtonSpec {
 };
 
 /// A push button: a rounded face in its look's colour, a pressed shade, its icon and label.
-ui::Button* CreateButton(Transform* parent, const ButtonSpec& spec);
+ui::Button* CreateButton(Transform* parent, const ButtonSpec& form);
 /// A round button showing only an icon.
 ui::Button* CreateIconButton(Transform* parent, const std::string& name, UiIcon icon,
                              ButtonLook look = ButtonLook::Secondary);
