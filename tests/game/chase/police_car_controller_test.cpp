@@ -484,6 +484,23 @@ TEST(PoliceCarForecastTest, AShoveBackOrSidewaysEntersNoCellAndKeepsThePlanInSte
   }
 }
 
+TEST(PoliceCarForecastTest, ATurnThatEndsStillInsideTheCrossingTakesTheNewHeading) {
+  // Held up by the pack, a car can end its turn without its front leaving the crossing; a second
+  // turn there (a stuck escape) once left carDirection opposite to the car's travel.
+  ChaseHarness h("town", {9, 1}, F);
+  h.scripted->Park();
+  PoliceCarController* car = h.AddPolice(0, ChasingType::ForecastChasing, {5, 9}, F);
+  car->didFirstTurn = true;
+  car->chasingPathUpdateInterval = 1000;
+  h.RunFrames(1);  // the car's turn animation is made when it first runs
+  car->throttle = 0;
+  car->turnAnim->StartAnimation({5, 9}, F, R, 0, PoliceCarController::TURN_ANGLE, PoliceCarController::TURN_DURATION);
+  h.RunSeconds(1.5f);
+  ASSERT_FALSE(car->IsInAnimation());
+  EXPECT_EQ(Vec2i(5, 9), car->location());
+  EXPECT_EQ(R, car->carDirection);
+}
+
 // Catching the player ---------------------------------------------------------------------------
 
 TEST(PoliceCarCatchTest, APoliceCarOfEachKindCatchesASlowerPlayerDrivingStraightOnce) {
