@@ -417,12 +417,25 @@ MapBlock* PoliceCarController::BlockUnderFront() const {
   return block && block->blockType == MapBlockType::Road ? block : nullptr;
 }
 
+bool PoliceCarController::DrivesInto(const MapBlock& block) const {
+  // A shove from another car or a building can push the front back into the cell behind, or
+  // sideways into the exit of a crossing the car is driving straight through. Taken as entered,
+  // such a cell would use up a way point the car never reached and turn carDirection without a
+  // turn, so a cell counts only when the car's own travel leads into it.
+  const MapBlock* curr = currBlock.Get();
+  const LevelMap* map = levelMap.Get();
+  if (!curr || !map) return true;
+  Vec3 step = map->GetMapCellPosition(block.GetMapCoords()) - map->GetMapCellPosition(curr->GetMapCoords());
+  return Vec3::Dot(step, movingDirection) > ENTRY_MIN_COSINE * std::sqrt(Vec3::Dot(step, step));
+}
+
 void PoliceCarController::CheckBlockChange() {
   // The car has entered a new cell when its front has: a road trigger also reports the cell
   // beside the lane that a corner grazes, the cell behind that the tail swings into in a turn,
   // and the start cell late, all of which would turn carDirection the wrong way.
   MapBlock* block = BlockUnderFront();
   if (!block || block == currBlock.Get()) return;
+  if (!DrivesInto(*block)) return;
   prevBlock = currBlock;
   currBlock = block;
   ConsiderCarDirectionChange();
@@ -467,6 +480,10 @@ void PoliceCarController::OnDisable() {
 
 void PoliceCarController::TurnAnimationEnded(CarTurnAnimation& anim) {
   CarController::TurnAnimationEnded(anim);
+  // Normally the front has entered the exit cell by now and carDirection follows the turn; a car
+  // held up in the crossing ends its turn there, and without this a second turn in the same cell
+  // (a stuck escape) would leave carDirection opposite to its travel for good.
+  carDirection = anim.GetTurnAnimInfo().destDirection;
   didFirstTurn = true;
 }
 

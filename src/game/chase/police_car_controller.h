@@ -37,6 +37,9 @@ class PoliceCarController : public CarController {
   static constexpr float TURN_DURATION = 1.0f;
   /// Real seconds a plan may take in one frame before it waits for the next.
   static constexpr double PLAN_SLICE_SECONDS = 0.03;
+  /// A cell counts as entered only when the step into it lies within about 78 degrees of the
+  /// car's travel; a push back or a sideways shove (0, give or take float noise) does not.
+  static constexpr float ENTRY_MIN_COSINE = 0.2f;
   /// Pitch range of the sirens, so that a pack of cars does not wail in unison.
   static constexpr float SIREN_MIN_PITCH = 0.9f;
   static constexpr float SIREN_MAX_PITCH = 1.2f;
@@ -120,6 +123,8 @@ class PoliceCarController : public CarController {
   bool ChaseOn() const;
   /// The road block under the car's front end, or nullptr.
   MapBlock* BlockUnderFront() const;
+  /// Whether the car's own travel leads from currBlock into block (not a push back or sideways).
+  bool DrivesInto(const MapBlock& block) const;
   /// When the car's front has entered another road cell: the block change and the chase
   /// decision there. Run in every physics step and on every road trigger contact.
   void CheckBlockChange();

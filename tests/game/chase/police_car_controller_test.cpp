@@ -430,6 +430,77 @@ TEST(PoliceCarForecastTest, AWayPointThatDisagreesWithTheHeadingIsReportedAndSki
   EXPECT_EQ(F, car->carDirection);
 }
 
+TEST(PoliceCarForecastTest, AShoveBackOrSidewaysEntersNoCellAndKeepsThePlanInStep) {
+  // Another police car or a building can push a car's front back into the cell behind it, or
+  // sideways into the exit of a crossing it drives straight through. Neither is a cell entered:
+  // taken as one, it used up a way point early and turned carDirection without a turn.
+  struct Case {
+    const char* name;
+    int policeCarNo;
+    Vec2i shovedAt;  // the cell just entered when the shove comes
+    Vec3 shove;      // world units
+    std::vector<WayPoint> plan;
+    Vec2i goal;
+    Vec3 goalDirection;
+  };
+  const Case cases[] = {
+      {"back into the cell behind",
+       0,
+       {5, 10},
+       B * 0.5f,
+       {WayPoint({5, 11}, F), WayPoint({5, 10}, F), WayPoint({5, 9}, true, R), WayPoint({6, 9}, R),
+        WayPoint({7, 9}, R)},
+       {7, 9},
+       R},
+      {"sideways into a crossing's exit",
+       1,
+       {5, 9},
+       R * 0.75f,
+       {WayPoint({5, 11}, F), WayPoint({5, 10}, F), WayPoint({5, 9}, F), WayPoint({5, 8}, F), WayPoint({5, 7}, F)},
+       {5, 7},
+       F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChaseHarness h("town", {9, 1}, F);
+    h.scripted->Park();
+    PoliceCarController* car = h.AddPolice(c.policeCarNo, ChasingType::ForecastChasing, {5, 12}, F);
+    car->didFirstTurn = true;
+    car->chasingPathUpdateInterval = 1000;
+    auto path = std::make_shared<Path>();
+    for (const WayPoint& w : c.plan)
+      path->AddWayPoint(w);
+    path->foundPath = true;
+    car->SetPath(path);
+    LogCapture errors(LogLevel::Error);
+    DriveInto(h, *car, c.shovedAt);
+    car->GetGameObject()->GetComponent<PhysicsBody>()->Teleport(car->GetTransform().Position() + c.shove);
+    h.RunFrames(2);
+    EXPECT_EQ(c.shovedAt, car->location());
+    EXPECT_EQ(F, car->carDirection);
+    DriveInto(h, *car, c.goal);
+    EXPECT_EQ(c.goalDirection, Intent(*car));
+    EXPECT_EQ(0u, errors.Count(LogLevel::Error)) << car->carName() << " disagreed with its plan";
+  }
+}
+
+TEST(PoliceCarForecastTest, ATurnThatEndsStillInsideTheCrossingTakesTheNewHeading) {
+  // Held up by the pack, a car can end its turn without its front leaving the crossing; a second
+  // turn there (a stuck escape) once left carDirection opposite to the car's travel.
+  ChaseHarness h("town", {9, 1}, F);
+  h.scripted->Park();
+  PoliceCarController* car = h.AddPolice(0, ChasingType::ForecastChasing, {5, 9}, F);
+  car->didFirstTurn = true;
+  car->chasingPathUpdateInterval = 1000;
+  h.RunFrames(1);  // the car's turn animation is made when it first runs
+  car->throttle = 0;
+  car->turnAnim->StartAnimation({5, 9}, F, R, 0, PoliceCarController::TURN_ANGLE, PoliceCarController::TURN_DURATION);
+  h.RunSeconds(1.5f);
+  ASSERT_FALSE(car->IsInAnimation());
+  EXPECT_EQ(Vec2i(5, 9), car->location());
+  EXPECT_EQ(R, car->carDirection);
+}
+
 // Catching the player ---------------------------------------------------------------------------
 
 TEST(PoliceCarCatchTest, APoliceCarOfEachKindCatchesASlowerPlayerDrivingStraightOnce) {
