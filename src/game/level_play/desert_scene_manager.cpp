@@ -92,21 +92,14 @@ void DesertSceneManager::Start() {
 
   // The screen's shape and the UI camera's view.
   screenOrientation = ui::ScreenOrientationOf(Device::ScreenWidth(), Device::ScreenHeight());
-  if (!layoutHost) {
-    if (GameObject* uiCamera = GameObject::FindWithTag("UICamera")) {
-      if (Camera* camera = uiCamera->GetComponent<Camera>()) uiCameraSetting = ui::CameraSetting::Create(*camera);
-    }
-  }
+  if (!layoutHost) uiCameraSetting = UiCameraSettingFromTag();
   if (backgroundMusic && SoundManager::instance) SoundManager::instance->PlayBackgroundMusic(backgroundMusic);
 
   // The dialogs.
-  if (!dialogManager) dialogManager = GetGameObject()->GetComponent<ui::DialogBoxManager>();
-  ui::DialogBoxManager* dialogs = dialogManager.Get();
-  if (!dialogs) throw Error("Desert: " + Name() + " has no DialogBoxManager");
-  dialogs->DialogShown.Subscribe(this, [this](ui::DialogBox* dialog) { DialogShown(dialog); });
-  dialogs->DialogHided.Subscribe(
-      this, [this](ui::DialogBox* dialog, const std::string& result) { DialogHided(dialog, result); });
-  auto* fail = dynamic_cast<FailDialogBox*>(dialogs->GetDialog(FAIL));
+  ui::DialogBoxManager& dialogs = ListenToDialogs(
+      dialogManager, "Desert", [this](ui::DialogBox* dialog) { DialogShown(dialog); },
+      [this](ui::DialogBox* dialog, const std::string& result) { DialogHided(dialog, result); });
+  auto* fail = dynamic_cast<FailDialogBox*>(dialogs.GetDialog(FAIL));
   if (!fail) throw Error("invalid cast: the dialog \"Fail\" is not a FailDialogBox");
   fail->SetDesertSceneManager(this);
 

@@ -21,6 +21,7 @@
 #include "game/map/level_map_cell.h"
 #include "game/map/level_map_generator.h"
 #include "game/ui/camera_setting.h"
+#include "game/ui/dialog_box_manager.h"
 #include "game/ui/layout_object.h"
 #include "game/ui/screen_layout.h"
 #include "game/ui/screen_layout_host.h"
@@ -267,6 +268,23 @@ std::vector<ui::ScreenLayout*> LevelSceneManager::PrepareLayouts(
     screen->UpdateLayout(screenOrientation);
   }
   return screens;
+}
+
+std::shared_ptr<ui::CameraSetting> LevelSceneManager::UiCameraSettingFromTag() {
+  GameObject* uiCamera = GameObject::FindWithTag("UICamera");
+  Camera* camera = uiCamera ? uiCamera->GetComponent<Camera>() : nullptr;
+  return camera ? ui::CameraSetting::Create(*camera) : nullptr;
+}
+
+ui::DialogBoxManager& LevelSceneManager::ListenToDialogs(
+    Ref<ui::DialogBoxManager>& dialogManager, const std::string& sceneName, std::function<void(ui::DialogBox*)> shown,
+    std::function<void(ui::DialogBox*, const std::string&)> hidden) {
+  if (!dialogManager) dialogManager = GetGameObject()->GetComponent<ui::DialogBoxManager>();
+  ui::DialogBoxManager* dialogs = dialogManager.Get();
+  if (!dialogs) throw Error(sceneName + ": " + Name() + " has no DialogBoxManager");
+  dialogs->DialogShown.Subscribe(this, std::move(shown));
+  dialogs->DialogHided.Subscribe(this, std::move(hidden));
+  return *dialogs;
 }
 
 }  // namespace mr

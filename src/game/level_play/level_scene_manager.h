@@ -31,6 +31,8 @@ class PoliceCarController;
 
 namespace ui {
 class CameraSetting;
+class DialogBox;
+class DialogBoxManager;
 class LayoutObject;
 class ScreenLayout;
 class ScreenLayoutHost;
@@ -120,6 +122,14 @@ class LevelSceneManager : public LevelSceneContract {
                                                 const std::shared_ptr<ui::CameraSetting>& uiCameraSetting);
 
  protected:
+  /// The camera setting of the camera tagged "UICamera" (none without one), for screens laid out
+  /// without a layout host.
+  static std::shared_ptr<ui::CameraSetting> UiCameraSettingFromTag();
+  /// The scene's dialog manager (this object's when the scene set none), whose shown and hidden
+  /// dialogs reach the two handlers; a level scene cannot run without one.
+  ui::DialogBoxManager& ListenToDialogs(Ref<ui::DialogBoxManager>& dialogManager, const std::string& sceneName,
+                                        std::function<void(ui::DialogBox*)> shown,
+                                        std::function<void(ui::DialogBox*, const std::string&)> hidden);
   /// Sizes the mini map's camera and its places in the screen trees for the map, then prepares
   /// every screen layout through layoutHost (or, without one, once with uiCameraSetting) and
   /// keeps them in screenLayouts.

@@ -72,18 +72,11 @@ void TutorialSceneManager::Start() {
     changer->FadeInComplete.Subscribe(this, [this] { FadeInComplete(); });
   }
   screenOrientation = ui::ScreenOrientationOf(Device::ScreenWidth(), Device::ScreenHeight());
-  if (!layoutHost && !uiCameraSetting) {
-    if (GameObject* uiCamera = GameObject::FindWithTag("UICamera")) {
-      if (Camera* camera = uiCamera->GetComponent<Camera>()) uiCameraSetting = ui::CameraSetting::Create(*camera);
-    }
-  }
+  if (!layoutHost && !uiCameraSetting) uiCameraSetting = UiCameraSettingFromTag();
   if (backgroundMusic && SoundManager::instance) SoundManager::instance->PlayBackgroundMusic(backgroundMusic);
-  if (!dialogManager) dialogManager = GetGameObject()->GetComponent<ui::DialogBoxManager>();
-  ui::DialogBoxManager* dialogs = dialogManager.Get();
-  if (!dialogs) throw Error("Tutorial: " + Name() + " has no DialogBoxManager");
-  dialogs->DialogShown.Subscribe(this, [this](ui::DialogBox* dialog) { DialogShown(dialog); });
-  dialogs->DialogHided.Subscribe(
-      this, [this](ui::DialogBox* dialog, const std::string& result) { DialogHided(dialog, result); });
+  ListenToDialogs(
+      dialogManager, "Tutorial", [this](ui::DialogBox* dialog) { DialogShown(dialog); },
+      [this](ui::DialogBox* dialog, const std::string& result) { DialogHided(dialog, result); });
 
   // The map: the scene may have built it behind the loading screen.
   if (!mapGenerator) mapGenerator = FindObjectOfType<LevelMapGenerator>();
