@@ -384,6 +384,16 @@ void Engine::RunBuildSlice(int forcedSteps) {
   }
 }
 
+bool Engine::PrepareStagedScene() {
+  bool done = true;
+  for (const auto& system : systems) {
+    bool ready = true;
+    Guarded("scene preparation", nullptr, [&] { ready = system->PrepareScene(*stagedScene); });
+    done = done && ready;
+  }
+  return done;
+}
+
 void Engine::LoadScene(const std::string& name) {
   if (!HasScene(name)) throw Error("unknown scene: " + name);
   if (inFrame) {
@@ -483,12 +493,14 @@ void Engine::RunFrame(float unscaledDelta) {
   } else if (pendingAsync) {
     if (!stagedScene) {
       stagedScene = BuildScene(pendingAsync->sceneName, stagedHeld);
+      stagedPrepared = false;
     } else if (!stagedScene->BuildFinished()) {
       RunBuildSlice(forced);
     }
     // The engine holds a built scene back at 0.9 until its activation is allowed.
     pendingAsync->progress = 0.9f * stagedScene->BuildProgress();
-    if (stagedScene->BuildFinished() && pendingAsync->allowSceneActivation) {
+    if (stagedScene->BuildFinished() && !stagedPrepared) stagedPrepared = PrepareStagedScene();
+    if (stagedScene->BuildFinished() && stagedPrepared && pendingAsync->allowSceneActivation) {
       std::shared_ptr<AsyncOperation> op = pendingAsync;
       pendingAsync.reset();
       SwitchToScene(std::move(stagedScene), stagedHeld);

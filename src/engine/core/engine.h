@@ -58,6 +58,11 @@ class EngineSystem {
   virtual void AfterLateUpdate() {}
   /// After the objects of an unloaded scene have been destroyed.
   virtual void SceneChanged() {}
+  /// Once a scene loaded in the background is built and before it is switched on (its objects
+  /// not yet awake): work that would otherwise fall on the scene's first frame. Return false
+  /// while some remains; the engine asks again between the next frames, and switches the
+  /// scene on once every system has answered true.
+  virtual bool PrepareScene(const Scene& /*scene*/) { return true; }
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -209,6 +214,9 @@ class Engine {
   std::unique_ptr<Scene> persistentScene;
   std::unique_ptr<Scene> stagedScene;   // built in the background, awaiting activation
   std::vector<GameObject*> stagedHeld;  // its objects, awaiting their lifecycle calls
+  bool stagedPrepared = false;          // every system has prepared for it
+  /// Asks every system to prepare for the staged scene; true once all are ready.
+  bool PrepareStagedScene();
   std::shared_ptr<AsyncOperation> pendingAsync;
   std::string pendingLoad;
   int forcedSliceSteps = -1;

@@ -7,7 +7,10 @@
 
 namespace mr {
 
-Scene::Scene(std::string name) : name(std::move(name)) {}
+Scene::Scene(std::string name) : name(std::move(name)) {
+  static uint64_t made = 0;
+  serial = ++made;
+}
 
 Scene::~Scene() {
   // Children first, so that no object outlives the parent its transform points to.

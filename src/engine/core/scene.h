@@ -16,6 +16,7 @@
 // share its weight, so the build's progress (done weight over all weight) never goes back.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& Name() const { return name; }
+  /// Unique to this scene among all made in the run (an address may be reused, a serial not).
+  uint64_t Serial() const { return serial; }
   size_t ObjectCount() const { return objects.size(); }
   /// Every object of the scene in creation order (including ones being destroyed).
   std::vector<GameObject*> Objects() const;
@@ -61,6 +64,7 @@ class Scene {
   void FinishBuildStep(const BuildStep& step);
 
   std::string name;
+  uint64_t serial;
   std::vector<std::unique_ptr<GameObject>> objects;
   std::deque<BuildStep> buildSteps;
   std::vector<BuildStep> addedByRunningStep;

@@ -24,6 +24,8 @@ class RenderBackend {
   /// Whether the backend keeps its own copy of the mesh as it is now (a GPU backend that has
   /// uploaded it), so that the mesh's own vertices can go.
   virtual bool Holds(const Mesh& /*mesh*/) const { return false; }
+  /// Uploads the mesh ahead of its first draw (a GPU backend); nothing otherwise.
+  virtual void Prepare(const Mesh& /*mesh*/) {}
 };
 
 /// Draws nothing; counts what a frame would draw, when asked.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/frustum.h"
@@ -65,7 +66,11 @@ struct RenderSystem::Scratch {
   std::vector<Item> transparent;
   std::vector<std::pair<uint64_t, uint32_t>> order;
   std::vector<StaticBatches::Draw> merged;
-  StaticBatches statics;
+  std::unique_ptr<StaticBatches> statics = std::make_unique<StaticBatches>();
+  /// The merge of a scene being loaded, made before it is switched on.
+  std::unique_ptr<StaticBatches> ahead;
+  uint64_t aheadScene = 0;  // the serial of the scene prepared for
+  std::vector<MeshRenderer*> aheadRenderers;
 };
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> b)
@@ -85,7 +90,52 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> value) {
   staticBatching = backend->DrawsEveryFrame();
 }
 
-const StaticBatches& RenderSystem::Statics() const { return scratch->statics; }
+const StaticBatches& RenderSystem::Statics() const { return *scratch->statics; }
+
+bool RenderSystem::PrepareScene(const Scene& scene) {
+  if (!staticBatching) return true;
+  Scratch& s = *scratch;
+  if (s.aheadScene != scene.Serial()) {
+    // A first look only: the merge and the upload come in the next frames, one each, so that
+    // no frame of the loading screen takes both.
+    s.aheadScene = scene.Serial();
+    s.ahead.reset();
+    s.aheadRenderers.clear();
+    for (GameObject* o : scene.Objects()) {
+      if (!o->ActiveInHierarchy()) continue;
+      for (MeshRenderer* r : o->GetComponents<MeshRenderer>()) {
+        if (r->IsStatic() && r->Enabled()) s.aheadRenderers.push_back(r);
+      }
+    }
+    return s.aheadRenderers.empty();
+  }
+  if (!s.ahead) {
+    s.ahead = std::make_unique<StaticBatches>();
+    s.ahead->MergeAhead(s.aheadRenderers);
+    s.aheadRenderers.clear();
+    return false;
+  }
+  for (const Mesh* mesh : s.ahead->Meshes())
+    backend->Prepare(*mesh);
+  return true;
+}
+
+void RenderSystem::UpdateStatics() {
+  Scratch& s = *scratch;
+  if (!s.statics->Stale()) return;
+  Engine* engine = Engine::CurrentOrNull();
+  if (s.ahead && engine && engine->ActiveScene().Serial() == s.aheadScene) {
+    // The scene prepared for is on: its merge is taken if nothing changed as it woke.
+    bool matches = s.ahead->Matches(RenderRegistry::StaticRenderers());
+    if (matches) {
+      s.ahead->Adopt(s.statics->Merges());
+      std::swap(s.statics, s.ahead);
+    }
+    s.ahead.reset();
+    if (matches) return;
+  }
+  s.statics->MergeEnabled();
+}
 
 void RenderSystem::AfterLateUpdate() {
   Engine* engine = Engine::CurrentOrNull();
@@ -106,7 +156,7 @@ void RenderSystem::Render() {
   frameStale = false;
   stats = RenderStats();
   backend->Draw(frame, stats);
-  if (staticBatching) scratch->statics.AfterDraw(*backend);
+  if (staticBatching) scratch->statics->AfterDraw(*backend);
 }
 
 const RenderStats& RenderSystem::LastFrameStats() {
@@ -143,7 +193,7 @@ void RenderSystem::BuildFrame(RenderFrame& out) {
       out.lights.push_back(l);
     }
   }
-  if (staticBatching) scratch->statics.Update();
+  if (staticBatching) UpdateStatics();
   for (Camera* camera : Camera::AllCameras())
     GatherCamera(*camera, out);
 }
@@ -203,7 +253,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
     StaticBatches::View seen{camPos, camForward, mask, 0};
     if (!camera.Orthographic()) seen.pixelsPerUnit = view.projection.m[5] * view.pixelRect.height * 0.5f;
     scratch->merged.clear();
-    scratch->statics.Gather(frustum, seen, scratch->merged, out.mergedIndices);
+    scratch->statics->Gather(frustum, seen, scratch->merged, out.mergedIndices);
     for (const StaticBatches::Draw& d : scratch->merged) {
       Item item{DrawKind::Mesh,
                 d.material->EffectiveRenderQueue(),
@@ -221,7 +271,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
       item.largestTriangle = d.largestTriangle;
       place(item);
     }
-    for (const MeshRenderer* mr : scratch->statics.Loose())
+    for (const MeshRenderer* mr : scratch->statics->Loose())
       gatherMesh(mr);
   } else {
     for (const MeshRenderer* mr : RenderRegistry::StaticRenderers())

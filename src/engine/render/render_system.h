@@ -47,11 +47,15 @@ class RenderSystem : public EngineSystem {
   void SetStaticBatching(bool on) { staticBatching = on; }
   /// The merged static meshes.
   const StaticBatches& Statics() const;
+  /// Merges a loading scene's static renderers and has the backend upload them before the
+  /// scene is switched on, so that its first frame does neither.
+  bool PrepareScene(const Scene& scene) override;
 
   void AfterLateUpdate() override;
 
  private:
   void GatherCamera(const Camera& camera, RenderFrame& out);
+  void UpdateStatics();
   struct Scratch;
   std::unique_ptr<RenderBackend> backend;
   std::unique_ptr<Scratch> scratch;

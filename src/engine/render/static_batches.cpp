@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -75,17 +76,69 @@ bool StaticBatches::Stale() {
 }
 
 void StaticBatches::Update() {
-  if (Stale()) Merge();
+  if (Stale()) MergeEnabled();
 }
 
-void StaticBatches::Merge() {
+void StaticBatches::MergeEnabled() {
+  Merge(RenderRegistry::StaticRenderers());
+  mergedVersion = RenderRegistry::StaticVersion();
+}
+
+void StaticBatches::MergeAhead(const std::vector<MeshRenderer*>& renderers) { Merge(renderers); }
+
+bool StaticBatches::Matches(const std::vector<MeshRenderer*>& enabled) const {
+  if (lost || enabled.size() != merged.size()) return false;
+  std::vector<const MeshRenderer*> sorted(enabled.begin(), enabled.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    const MeshRenderer& r = *sorted[i];
+    const Merged& m = merged[i];
+    if (m.renderer != &r || m.transform != &r.GetTransform() || m.mesh != r.GetMesh().get() ||
+        m.layer != r.GetGameObject()->Layer() || r.SharedMaterials().size() != m.materialCount ||
+        std::memcmp(m.world.m, r.WorldMatrix().m, sizeof(m.world.m)) != 0) {
+      return false;
+    }
+    for (uint32_t k = 0; k < m.materialCount; ++k) {
+      if (r.SharedMaterials()[k].get() != mergedMaterials[m.firstMaterial + k]) return false;
+    }
+  }
+  for (const auto& [mesh, version] : sources) {
+    if (mesh->Version() != version) return false;
+  }
+  for (const Group& g : groups) {
+    if (!Mergeable(*g.material)) return false;
+  }
+  return true;
+}
+
+void StaticBatches::Adopt(long mergesBefore) {
+  mergedVersion = RenderRegistry::StaticVersion();
+  merges += mergesBefore;
+  // Their moves since the merge were checked by Matches; a transform made anew where one of the
+  // same address was is watched from now on.
+  moves.TakeMoved();
+  for (const Merged& m : merged) {
+    Transform& t = m.renderer->GetTransform();
+    if (!moves.Watches(t)) moves.Watch(t);
+  }
+}
+
+std::vector<const Mesh*> StaticBatches::Meshes() const {
+  std::vector<const Mesh*> out;
+  for (const Group& g : groups)
+    out.push_back(g.mesh.get());
+  return out;
+}
+
+void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
   ++merges;
   lost = false;
-  mergedVersion = RenderRegistry::StaticVersion();
   groups.clear();
   loose.clear();
   sources.clear();
   members.clear();
+  merged.clear();
+  mergedMaterials.clear();
 
   // The members of each merged mesh (by layer and material), by cell.
   struct Cells {
@@ -95,7 +148,17 @@ void StaticBatches::Merge() {
   std::map<std::pair<int, const Material*>, Cells> byGroup;
   std::map<const Material*, MaterialPtr> keep;
   std::map<const Mesh*, uint64_t> meshes;
-  for (MeshRenderer* r : RenderRegistry::StaticRenderers()) {
+  for (MeshRenderer* r : renderers) {
+    Merged record{r,
+                  &r->GetTransform(),
+                  r->GetMesh().get(),
+                  r->GetGameObject()->Layer(),
+                  r->WorldMatrix(),
+                  static_cast<uint32_t>(mergedMaterials.size()),
+                  static_cast<uint32_t>(r->SharedMaterials().size())};
+    for (const MaterialPtr& m : r->SharedMaterials())
+      mergedMaterials.push_back(m.get());
+    merged.push_back(record);
     if (!Mergeable(*r)) {
       loose.push_back(r);
       continue;
@@ -121,6 +184,7 @@ void StaticBatches::Merge() {
     }
   }
   sources.assign(meshes.begin(), meshes.end());
+  std::sort(merged.begin(), merged.end(), [](const Merged& a, const Merged& b) { return a.renderer < b.renderer; });
 
   std::vector<int32_t> remap;
   struct Triangle {

@@ -6,7 +6,9 @@
 // small triangles come first: an object's details stand in front of its big faces. Renderers
 // that cannot be merged (transparent materials) are handed back to be drawn one by one.
 // Everything is merged again when a static renderer comes, goes, moves or changes its mesh or
-// materials. Private to the render system.
+// materials. A scene loaded in the background can be merged ahead, before its renderers are
+// enabled, and the result taken over when they are (the scene's first frame then merges
+// nothing). Private to the render system.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +67,22 @@ class StaticBatches {
 
   /// Merges again when anything static changed since the last call.
   void Update();
+  /// Whether anything static changed since the last merge. It takes note of the moves it hears
+  /// of, so that a true answer must be followed by a merge (MergeEnabled, or Adopt).
+  bool Stale();
+  /// Merges the enabled static renderers now.
+  void MergeEnabled();
+  /// Merges these renderers, which are not enabled yet (a scene being loaded), as Update will
+  /// find them once they are.
+  void MergeAhead(const std::vector<MeshRenderer*>& renderers);
+  /// Whether this merge (ahead) is what Update would make of the enabled static renderers as
+  /// they are now: the same renderers with the same meshes, materials, layers and placements.
+  bool Matches(const std::vector<MeshRenderer*>& enabled) const;
+  /// Takes this merge (ahead, and matching) as the one of the enabled static renderers, in
+  /// place of one that had merged that many times (Merges counts on from there).
+  void Adopt(long mergesBefore);
+  /// The merged meshes, for a backend to upload ahead of their first draw.
+  std::vector<const Mesh*> Meshes() const;
   /// Appends a draw per merged mesh the camera sees to out, and their indices to indices.
   void Gather(const Frustum& frustum, const View& view, std::vector<Draw>& out, std::vector<uint32_t>& indices) const;
   /// After a frame was drawn: lets go of the vertices a backend keeps its own copy of, and
@@ -93,8 +111,19 @@ class StaticBatches {
     std::vector<Cell> cells;
     bool released = false;  // its vertices were let go: a backend holds them
   };
-  bool Stale();
-  void Merge();
+  void Merge(const std::vector<MeshRenderer*>& renderers);
+
+  /// What a renderer was when it was merged, to tell whether a merge ahead still holds.
+  struct Merged {
+    MeshRenderer* renderer;
+    const Transform* transform;
+    const Mesh* mesh;
+    int layer;
+    Mat4 world;
+    uint32_t firstMaterial, materialCount;  // into mergedMaterials
+  };
+  std::vector<Merged> merged;  // by renderer address
+  std::vector<const Material*> mergedMaterials;
 
   std::vector<Group> groups;
   std::vector<MeshRenderer*> loose;

@@ -9,6 +9,7 @@
 #include "game/map/level_map_loader.h"
 #include "game/map/map_block.h"
 #include "game/map/map_block_holder.h"
+#include "game/map/road_piece.h"
 #include "game/map/template_holder.h"
 
 namespace mr {
@@ -92,6 +93,12 @@ LevelMap* LevelMapGenerator::GenerateLevelMapInSteps(std::shared_ptr<const Level
   }
   scene.AddBuildStep(weight / static_cast<float>(steps), [=] {
     if (self) self->PlaceDecorations(*config);
+    // Every cell exists now: the roads take their shapes here rather than in the scene's first
+    // frame, so their art is built (and drawn merged) before the scene is switched on.
+    if (built) {
+      for (RoadPiece* road : built->GetGameObject()->GetComponentsInChildren<RoadPiece>(true))
+        road->AnnounceShape();
+    }
   });
   return map;
 }

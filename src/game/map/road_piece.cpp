@@ -64,8 +64,14 @@ void RoadPiece::Refresh() {
 }
 
 void RoadPiece::Start() {
+  if (!announced) AnnounceShape();
+}
+
+void RoadPiece::AnnounceShape() {
   Refresh();
-  if (shape != RoadShape::Unknown && onShapeKnown) onShapeKnown(*this);
+  if (shape == RoadShape::Unknown) return;
+  announced = true;
+  if (onShapeKnown) onShapeKnown(*this);
 }
 
 }  // namespace mr

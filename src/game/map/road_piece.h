@@ -23,13 +23,20 @@ class RoadPiece : public Behaviour {
   /// Called once the shape is known (the road art hangs here).
   std::function<void(RoadPiece&)> onShapeKnown;
 
-  /// Reads the shape from the cell of the block this piece belongs to.
+  /// Reads the shape from the cell of the block this piece belongs to, unless AnnounceShape
+  /// already did.
   void Start() override;
   /// Reads the shape again, e.g. for a map built by hand.
   void Refresh();
+  /// Reads the shape and calls onShapeKnown with it now, once the whole map exists (a map built
+  /// behind the loading screen hangs its road art there, not in its first frame).
+  void AnnounceShape();
 
   /// The shape of a cell with these open exits, and the turn of its markings.
   static void Classify(const std::vector<Vec3>& exits, RoadShape& shape, float& yaw);
+
+ private:
+  bool announced = false;
 };
 
 }  // namespace mr

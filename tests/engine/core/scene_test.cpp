@@ -105,6 +105,42 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_EQ(engine.ActiveScene().Name(), "Level");
 }
 
+/// A system that needs some calls before it is ready for a scene loaded in the background.
+struct SlowToPrepare : EngineSystem {
+  int callsNeeded = 0, calls = 0;
+  std::string scene;
+  bool PrepareScene(const Scene& s) override {
+    scene = s.Name();
+    return ++calls > callsNeeded;
+  }
+};
+
+TEST_F(SceneTest, ABackgroundLoadIsSwitchedOnOnceEverySystemHasPreparedForIt) {
+  engine.LoadScene("First");
+  auto* slow = engine.AddSystem(std::make_unique<SlowToPrepare>());
+  // Ready at the first call: switched on in the frame it was built in, as without the system.
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Level");
+  engine.RunFrame(FRAME);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(slow->scene, "Level");
+
+  slow->callsNeeded = 2;
+  slow->calls = 0;
+  op = engine.LoadSceneAsync("First");
+  for (int frame = 1; frame <= 2; ++frame) {
+    engine.RunFrame(FRAME);
+    EXPECT_FALSE(op->isDone) << "frame " << frame;
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_NE(GameObject::Find("Road"), nullptr);  // the old scene still runs
+  }
+  engine.RunFrame(FRAME);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(slow->calls, 3);
+  EXPECT_EQ(slow->scene, "First");
+  EXPECT_EQ(GameObject::Find("Road"), nullptr);
+  EXPECT_NE(GameObject::Find("Backdrop"), nullptr);
+}
+
 TEST_F(SceneTest, UnknownSceneIsAnError) {
   EXPECT_THROW(engine.LoadScene("Nowhere"), Error);
   EXPECT_THROW(engine.LoadSceneAsync("Nowhere"), Error);

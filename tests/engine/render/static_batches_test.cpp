@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/device.h"
@@ -166,6 +169,132 @@ TEST_F(StaticBatchesTest, FarCellsLeaveOutTrianglesTooSmallToCoverAPixel) {
   const DrawBatch* b = FirstMerged(f);
   ASSERT_TRUE(b);
   EXPECT_LT(b->mesh->Vertices()[f.mergedIndices[b->firstIndex]].position.z, 10.0f);
+}
+
+/// A drawing backend that records the meshes it is asked to upload ahead of their first draw.
+struct UploadingBackend : NullRenderBackend {
+  std::vector<const Mesh*> prepared;
+  bool DrawsEveryFrame() const override { return true; }
+  void Prepare(const Mesh& mesh) override { prepared.push_back(&mesh); }
+};
+
+/// Moves its object when its scene wakes, after the scene was merged ahead.
+struct LiftOnAwake : Behaviour {
+  void Awake() override { GetTransform().SetPosition({0, 3, 5}); }
+};
+
+class MergeAheadTest : public ::testing::Test {
+ protected:
+  static constexpr int CUBES = 6;
+  void SetUp() override {
+    Device::SetScreenSize(1280, 720);
+    auto owned = std::make_unique<UploadingBackend>();
+    backend = owned.get();
+    render = engine.AddSystem(std::make_unique<RenderSystem>(std::move(owned)));
+    MaterialPtr stone = Material::Create("Stone", Color(0.5f, 0.5f, 0.5f));
+    auto camera = [] {
+      GameObject* c = GameObject::Create("Main Camera");
+      c->transform.SetPosition({0, 2, -10});
+      c->AddComponent<Camera>()->SetFarClipPlane(200);
+    };
+    // The scene on screen while the town loads: a camera and one static rock.
+    engine.RegisterScene("Empty", [camera, stone](Scene&) {
+      camera();
+      GameObject* rock = GameObject::Create("Rock");
+      rock->transform.SetPosition({0, 0, 8});
+      auto* r = rock->AddComponent<MeshRenderer>();
+      r->Set(MeshPrimitives::Box(), stone);
+      r->SetStatic(true);
+    });
+    engine.RegisterScene("Town", [this, camera, stone](Scene& scene) {
+      camera();
+      scene.AddBuildStep(1, [this, stone] {
+        for (int i = 0; i < CUBES; ++i) {
+          GameObject* o = GameObject::Create("Block");
+          o->transform.SetPosition({2.0f * static_cast<float>(i) - 5, 0, 5});
+          auto* r = o->AddComponent<MeshRenderer>();
+          r->Set(MeshPrimitives::Box(), stone);
+          r->SetStatic(true);
+          if (i == 0 && liftOne) o->AddComponent<LiftOnAwake>();
+        }
+      });
+    });
+    engine.LoadScene("Empty");
+    Frame();
+  }
+  const RenderFrame& Frame() {
+    engine.RunFrame(1.0f / 60);
+    return render->LastFrame();
+  }
+  /// Loads the town in the background and draws its first frame.
+  const RenderFrame& LoadTown() {
+    std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Town");
+    for (int i = 0; i < 20 && !op->isDone; ++i)
+      Frame();
+    EXPECT_TRUE(op->isDone);
+    return Frame();
+  }
+  static uint32_t MergedTriangles(const RenderFrame& f) {
+    uint32_t triangles = 0;
+    for (const DrawBatch& b : f.batches) {
+      if (b.merged) triangles += b.Indices().second / 3;
+    }
+    return triangles;
+  }
+  Engine engine;
+  UploadingBackend* backend = nullptr;
+  RenderSystem* render = nullptr;
+  bool liftOne = false;
+};
+
+TEST_F(MergeAheadTest, ATownLoadedInTheBackgroundIsMergedAndUploadedBeforeItsFirstFrame) {
+  long merges = render->Statics().Merges();
+  const RenderFrame& first = LoadTown();
+  ASSERT_FALSE(backend->prepared.empty());
+  // The first frame draws the meshes uploaded ahead: nothing was merged again.
+  EXPECT_EQ(render->Statics().Meshes(), backend->prepared);
+  EXPECT_EQ(render->Statics().Merges(), merges + 1);
+  EXPECT_EQ(MergedTriangles(first), CUBES * 12u);
+}
+
+TEST_F(MergeAheadTest, ARendererThatMovesWhenItsSceneWakesIsMergedAgainWhereItNowStands) {
+  liftOne = true;
+  const RenderFrame& first = LoadTown();
+  ASSERT_FALSE(backend->prepared.empty());
+  EXPECT_EQ(MergedTriangles(first), CUBES * 12u);
+  float top = -1e9f;
+  for (const DrawBatch& b : first.batches) {
+    if (b.merged) top = std::max(top, b.mesh->GetBounds().Max().y);
+  }
+  EXPECT_NEAR(top, 3.5f, 1e-4f);
+}
+
+TEST_F(MergeAheadTest, AMergeAheadOfASceneThatIsNeverSwitchedOnIsNotUsed) {
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Town");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 6; ++i)
+    Frame();
+  ASSERT_FALSE(backend->prepared.empty());
+  // The scene on screen still merges again what changes in it.
+  GameObject::Find("Rock")->transform.SetPosition({0, 2, 8});
+  const RenderFrame& moved = Frame();
+  EXPECT_EQ(MergedTriangles(moved), 12u);
+  for (const DrawBatch& b : moved.batches) {
+    if (!b.merged) continue;
+    EXPECT_NEAR(b.mesh->GetBounds().Max().y, 2.5f, 1e-4f);
+  }
+  // Given up for another scene: the town's objects go without ever waking.
+  engine.LoadScene("Empty");
+  EXPECT_EQ(MergedTriangles(Frame()), 12u);
+  // The town built anew is drawn whole, where it stands (the renderers merged ahead are gone).
+  engine.LoadScene("Town");
+  const RenderFrame& town = Frame();
+  EXPECT_EQ(MergedTriangles(town), CUBES * 12u);
+  EXPECT_NE(render->Statics().Meshes(), backend->prepared);
+  for (const DrawBatch& b : town.batches) {
+    if (!b.merged) continue;
+    EXPECT_NEAR(b.mesh->GetBounds().Max().y, 0.5f, 1e-4f);
+  }
 }
 
 }  // namespace

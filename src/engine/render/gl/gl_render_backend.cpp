@@ -1177,6 +1177,11 @@ bool GlRenderBackend::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& 
 
 bool GlRenderBackend::Holds(const Mesh& mesh) const { return impl->meshes.Holds(mesh); }
 
+void GlRenderBackend::Prepare(const Mesh& mesh) {
+  impl->meshes.Bind(mesh, impl->frameNumber);
+  glBindVertexArray(0);
+}
+
 void GlRenderBackend::Finish() { glFinish(); }
 long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
 bool GlRenderBackend::ShadowsDrawn() const { return impl->shadowsDrawn; }

@@ -35,6 +35,7 @@ class GlRenderBackend : public RenderBackend {
   /// The picture of the last Draw (read back before the window swaps).
   bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool Holds(const Mesh& mesh) const override;
+  void Prepare(const Mesh& mesh) override;
 
   /// Waits until the GPU has finished every command so far (benchmarks time whole frames).
   void Finish();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "game/content/art/shape_kit.h"
 
 namespace mr {
@@ -14,10 +15,21 @@ float LookVariation::TurnAt(const Vec3& position) const {
   return std::floor(h * steps) * step;
 }
 
-void LookVariation::Start() {
+void LookVariation::Start() { Apply(); }
+
+void LookVariation::Apply() {
+  if (applied) return;
+  applied = true;
   Transform& t = GetTransform();
   t.SetLocalRotation(Quat::Euler(0, TurnAt(t.Position()), 0) * t.LocalRotation());
   SetEnabled(false);
+}
+
+void LookVariation::ApplyIn(const Scene& scene) {
+  for (GameObject* o : scene.Objects()) {
+    for (LookVariation* v : o->GetComponents<LookVariation>())
+      v->Apply();
+  }
 }
 
 }  // namespace mr

@@ -8,6 +8,8 @@
 
 namespace mr {
 
+class Scene;
+
 class LookVariation : public Behaviour {
  public:
   /// Turns come in steps of this many degrees (90 keeps a square footprint); 0 allows any angle.
@@ -16,8 +18,17 @@ class LookVariation : public Behaviour {
   unsigned salt = 0;
 
   void Start() override;
+  /// Turns the object now and switches off (once).
+  void Apply();
+  /// Applies every variation of the scene, for scenery built behind the loading screen: it is
+  /// then in place (and drawn merged) before the scene is switched on, not turned in its first
+  /// frame.
+  static void ApplyIn(const Scene& scene);
   /// The turn in degrees an object at this world position gets.
   float TurnAt(const Vec3& position) const;
+
+ private:
+  bool applied = false;
 };
 
 }  // namespace mr

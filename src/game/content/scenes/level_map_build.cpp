@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/art/look_variation.h"
 #include "game/content/scenes/screen_ui.h"
 #include "game/level_play/level_scene_manager.h"
 #include "game/map/level_map.h"
@@ -40,6 +41,7 @@ void AddLevelMapBuildSteps(Scene& scene, const Ref<LevelSceneManager>& level, co
     LevelMap* map = build->map.Get();
     if (!map) return;
     GameObject* desert = DesertEnvironment::Create(*map);
+    if (Scene* building = Scene::Building()) LookVariation::ApplyIn(*building);
     Camera* mini = DesertEnvironment::CreateMiniMapCamera(*map, {0, 0, 0.2f, 0.2f});
     mini->GetGameObject()->SetTag("MiniMapCamera");
     if (MiniMapFrame* frame = miniMap.Get()) {

@@ -14,6 +14,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/text_label.h"
 #include "game/content/art/desert_environment.h"
+#include "game/content/art/look_variation.h"
 #include "game/content/art/ui_shapes.h"
 #include "game/content/art/ui_style.h"
 #include "game/content/scenes/game_ui_wiring.h"
@@ -324,6 +325,7 @@ void BuildMainScene(Scene& scene) {
     LevelMap* map = menu ? menu->backdrop.Get() : nullptr;
     if (!map || !cameraRef) return;
     GameObject* desert = DesertEnvironment::Create(*map);
+    if (Scene* building = Scene::Building()) LookVariation::ApplyIn(*building);
     DesertEnvironment::SetUpWorldCamera(*cameraRef);
     if (Transform* sun = desert->transform.Find("Sun")) {
       auto* turn = sun->GetGameObject()->AddComponent<DirectionalLightRotater>();
