@@ -66,6 +66,9 @@ bool ApplyInputEvent(Engine& engine, const InputScriptEvent& e) {
     case Kind::Build:
       engine.SetNextBuildSlice(e.value);
       return true;
+    case Kind::Hold:
+      engine.SetNextPreparation(true);
+      return true;
   }
   return true;
 }
@@ -102,7 +105,8 @@ float ScriptedInput::BeginFrame(Engine& engine, float dt, std::vector<InputScrip
   auto apply = [&](InputScriptEvent e, double time) {
     e.time = time;
     ApplyInputEvent(engine, e);
-    if (applied && e.kind != InputScriptEvent::Kind::Build && e.kind != InputScriptEvent::Kind::Frame) {
+    if (applied && e.kind != InputScriptEvent::Kind::Build && e.kind != InputScriptEvent::Kind::Hold &&
+        e.kind != InputScriptEvent::Kind::Frame) {
       applied->push_back(e);
     }
   };
@@ -113,7 +117,8 @@ float ScriptedInput::BeginFrame(Engine& engine, float dt, std::vector<InputScrip
     if (next >= events.size()) return dt;
     dt = events[next++].frameSeconds;
     const double time = engine.GameTimeAfter(dt);
-    engine.SetNextBuildSlice(0);  // the recorded run built nothing in this frame unless it says so
+    engine.SetNextBuildSlice(0);       // the recorded run built nothing in this frame unless it says so
+    engine.SetNextPreparation(false);  // nor held a built scene back
     while (next < events.size() && events[next].kind != InputScriptEvent::Kind::Frame)
       apply(events[next++], time);
     return dt;
@@ -166,6 +171,12 @@ void InputRecorder::EndFrame(Engine& engine) {
     build.time = frameTime;
     build.value = steps;
     out << InputScript::Format(build) << "\n";
+  }
+  if (engine.LastFrameHeldForPreparation()) {
+    InputScriptEvent hold;
+    hold.kind = InputScriptEvent::Kind::Hold;
+    hold.time = frameTime;
+    out << InputScript::Format(hold) << "\n";
   }
 }
 

@@ -486,6 +486,9 @@ void Engine::RunFrame(float unscaledDelta) {
   lastSliceSteps = 0;
   int forced = forcedSliceSteps;
   forcedSliceSteps = -1;  // a replayed slice belongs to this frame only
+  int hold = forcedHold;
+  forcedHold = -1;
+  lastFrameHeld = false;
   if (!pendingLoad.empty()) {
     std::string name;
     name.swap(pendingLoad);
@@ -499,7 +502,11 @@ void Engine::RunFrame(float unscaledDelta) {
     }
     // The engine holds a built scene back at 0.9 until its activation is allowed.
     pendingAsync->progress = 0.9f * stagedScene->BuildProgress();
-    if (stagedScene->BuildFinished() && !stagedPrepared) stagedPrepared = PrepareStagedScene();
+    if (stagedScene->BuildFinished() && !stagedPrepared) {
+      bool ready = PrepareStagedScene();
+      stagedPrepared = hold < 0 ? ready : hold == 0;
+      lastFrameHeld = !stagedPrepared;
+    }
     if (stagedScene->BuildFinished() && stagedPrepared && pendingAsync->allowSceneActivation) {
       std::shared_ptr<AsyncOperation> op = pendingAsync;
       pendingAsync.reset();

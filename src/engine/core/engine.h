@@ -113,6 +113,12 @@ class Engine {
   void SetNextBuildSlice(int steps) { forcedSliceSteps = steps; }
   /// Build steps the last frame ran for a background load (0 when none).
   int LastBuildSliceSteps() const { return lastSliceSteps; }
+  /// For the next frame only, a replay of a recorded run: true holds a built background scene
+  /// back whatever the systems answer, false switches it on (when allowed) without waiting for
+  /// them, as the recorded run did.
+  void SetNextPreparation(bool hold) { forcedHold = hold ? 1 : 0; }
+  /// Whether the last frame kept a built background scene back while systems prepared for it.
+  bool LastFrameHeldForPreparation() const { return lastFrameHeld; }
   /// Names of the scenes that became active, in order.
   const std::vector<std::string>& SceneHistory() const { return sceneHistory; }
   Scene& ActiveScene() { return *activeScene; }
@@ -221,6 +227,8 @@ class Engine {
   std::string pendingLoad;
   int forcedSliceSteps = -1;
   int lastSliceSteps = 0;
+  int forcedHold = -1;  // -1: as the systems answer
+  bool lastFrameHeld = false;
   std::vector<std::string> sceneHistory;
   Scene* creationScene = nullptr;  // where new objects go while a scene is being built
   int heldBuildDepth = 0;

@@ -55,6 +55,7 @@ const Verb VERBS[] = {
     {"screen", InputScriptEvent::Kind::Screen, "screen WIDTH HEIGHT"},
     {"frame", InputScriptEvent::Kind::Frame, "frame SECONDS"},
     {"build", InputScriptEvent::Kind::Build, "build STEPS"},
+    {"hold", InputScriptEvent::Kind::Hold, "hold"},
 };
 
 const Verb* FindVerb(InputScriptEvent::Kind kind) {
@@ -205,9 +206,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
         event.value = steps;
         break;
       }
+      case InputScriptEvent::Kind::Hold:
+        if (words.size() != 2) usage();
+        break;
     }
-    if (script.frames == 0 && (event.kind == InputScriptEvent::Kind::Build)) {
-      fail("\"build\" belongs to a frame: it needs a \"frame\" line before it");
+    if (script.frames == 0 &&
+        (event.kind == InputScriptEvent::Kind::Build || event.kind == InputScriptEvent::Kind::Hold)) {
+      fail("\"" + words[1] + "\" belongs to a frame: it needs a \"frame\" line before it");
     }
     script.events.push_back(std::move(event));
   }
@@ -248,6 +253,7 @@ std::string InputScript::Format(const InputScriptEvent& e) {
       return line + " " + buffer;
     }
     case InputScriptEvent::Kind::Back:
+    case InputScriptEvent::Kind::Hold:
       break;
   }
   return line;

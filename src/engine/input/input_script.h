@@ -10,7 +10,8 @@
 // A recording adds what a faithful replay needs: "move X Y", "keydown NAME", "keyup NAME",
 // "focus 0|1", "pause 0|1", "screen W H", and for a windowed run "frame DT" (the real seconds
 // of each frame, which start the frame; the events after it belong to that frame) and
-// "build N" (build steps the frame ran for a scene loaded in the background).
+// "build N" (build steps the frame ran for a scene loaded in the background) and "hold" (the frame
+// kept such a scene, built, from being switched on while the engine prepared for it).
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@
 namespace mr {
 
 struct InputScriptEvent {
-  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Back, Focus, Pause, Screen, Frame, Build };
+  enum class Kind { Tap, Press, Release, Move, Key, KeyDown, KeyUp, Back, Focus, Pause, Screen, Frame, Build, Hold };
   Kind kind = Kind::Tap;
   /// Game seconds at which the event takes effect.
   double time = 0;

@@ -132,6 +132,7 @@ TEST_F(SceneTest, ABackgroundLoadIsSwitchedOnOnceEverySystemHasPreparedForIt) {
     EXPECT_FALSE(op->isDone) << "frame " << frame;
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_NE(GameObject::Find("Road"), nullptr);  // the old scene still runs
+    EXPECT_TRUE(engine.LastFrameHeldForPreparation());
   }
   engine.RunFrame(FRAME);
   EXPECT_TRUE(op->isDone);
@@ -139,6 +140,32 @@ TEST_F(SceneTest, ABackgroundLoadIsSwitchedOnOnceEverySystemHasPreparedForIt) {
   EXPECT_EQ(slow->scene, "First");
   EXPECT_EQ(GameObject::Find("Road"), nullptr);
   EXPECT_NE(GameObject::Find("Backdrop"), nullptr);
+}
+
+TEST_F(SceneTest, AReplayHoldsABuiltSceneBackAndSwitchesItOnInTheFramesTheRecordedRunDid) {
+  engine.LoadScene("First");
+  auto* slow = engine.AddSystem(std::make_unique<SlowToPrepare>());
+  // Recorded where no system needed a frame: held back all the same for two frames.
+  std::shared_ptr<AsyncOperation> op = engine.LoadSceneAsync("Level");
+  for (int frame = 1; frame <= 2; ++frame) {
+    engine.SetNextPreparation(true);
+    engine.RunFrame(FRAME);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(engine.LastFrameHeldForPreparation());
+  }
+  engine.SetNextPreparation(false);
+  engine.RunFrame(FRAME);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FALSE(engine.LastFrameHeldForPreparation());
+  // Recorded where every system was ready at once, replayed where one is slow: switched on as
+  // recorded.
+  slow->callsNeeded = 5;
+  slow->calls = 0;
+  op = engine.LoadSceneAsync("First");
+  engine.SetNextPreparation(false);
+  engine.RunFrame(FRAME);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(slow->calls, 1);
 }
 
 TEST_F(SceneTest, UnknownSceneIsAnError) {

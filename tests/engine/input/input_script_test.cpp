@@ -54,6 +54,8 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheFileAndTheLine) {
       {"1 back now\n", "run.txt:1: expected \"back\""},
       {"2 back\n1 back\n", "run.txt:2: the time goes back"},
       {"1 build 3\n", "run.txt:1: \"build\" belongs to a frame"},
+      {"1 hold\n", "run.txt:1: \"hold\" belongs to a frame"},
+      {"0 frame 0.016\n0 hold 2\n", "run.txt:2: expected \"hold\""},
       {"1 focus yes\n", "run.txt:1: expected \"focus 0|1\""},
       // Found by the fuzzer: a screen this size made no whole number of pixels.
       {"0 screen 1280 1e38\n", "run.txt:1: a screen is at most 16384 pixels a side"},
@@ -69,7 +71,7 @@ TEST(InputScriptTest, AMalformedLineIsAnErrorNamingTheFileAndTheLine) {
 }
 
 TEST(InputScriptTest, RecordedLinesReadBackToTheSameEventsAndExactFrameTimes) {
-  std::vector<InputScriptEvent> events(7);
+  std::vector<InputScriptEvent> events(8);
   events[0].kind = Kind::Frame;
   events[0].frameSeconds = 0.0166667234f;
   events[1].kind = Kind::Screen;
@@ -86,6 +88,7 @@ TEST(InputScriptTest, RecordedLinesReadBackToTheSameEventsAndExactFrameTimes) {
   events[5].value = 3;
   events[6].kind = Kind::Tap;
   events[6].objectName = "LeftTurnButton";
+  events[7].kind = Kind::Hold;
   std::string text;
   for (InputScriptEvent& e : events) {
     e.time = 0.016667;
@@ -101,6 +104,7 @@ TEST(InputScriptTest, RecordedLinesReadBackToTheSameEventsAndExactFrameTimes) {
   EXPECT_EQ(back.Events()[4].value, 0);
   EXPECT_EQ(back.Events()[5].value, 3);
   EXPECT_EQ(back.Events()[6].objectName, "LeftTurnButton");
+  EXPECT_EQ(back.Events()[7].kind, Kind::Hold);
 }
 
 TEST(InputScriptTest, TimesAHairApartInTheWrongOrderReadBackInOrder) {
