@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -12,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "game/content/art/art_materials.h"
+#include "game/content/art/building_meshes.h"
 #include "game/content/art/look_variation.h"
 #include "game/content/art/road_crossing_aligner.h"
 #include "game/content/art/road_meshes.h"
@@ -347,6 +351,53 @@ TEST_F(MapLooksTest, RepeatedSceneryTurnsByItsPlaceTheSameWayEveryTime) {
     turns.insert(t);
   }
   EXPECT_EQ(4u, turns.size());  // a row of wall pieces does not repeat one turn
+}
+
+// Seen from above, a roof is one surface: a body's top, a parapet's or a band's top hidden under
+// the tar are layers a software rasteriser still pays for in every frame of the town. (The hotel
+// stands its storeys on each other's roofs, which stay whole under them.)
+TEST_F(MapLooksTest, RoofsAreOneLayerSeenFromAbove) {
+  const float padTop = 0.1f + 0.01f;
+  for (const char* style : {"AdobeHouse", "Cottage", "Shop", "GasStation", "Motel", "RowHouses", "Saloon"}) {
+    MeshPtr mesh = BuildingMeshes::Get(style, {4, 4}, 3.0f).mesh;
+    ASSERT_TRUE(mesh) << style;
+    struct Face {
+      Vec3 a, b, c;
+    };
+    std::vector<Face> up;  // faces turned to the sky above the lot's pavement
+    const auto& v = mesh->Vertices();
+    const auto& idx = mesh->Indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+      Face f{v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
+      float facing = v[idx[i]].normal.y + v[idx[i + 1]].normal.y + v[idx[i + 2]].normal.y;
+      if (facing < 1.5f || Vec3::Cross(f.b - f.a, f.c - f.a).Magnitude() < 1e-6f) continue;
+      if (std::min({f.a.y, f.b.y, f.c.y}) > padTop) up.push_back(f);
+    }
+    auto covers = [](const Face& f, float x, float z) {
+      auto side = [&](const Vec3& p, const Vec3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+      float s1 = side(f.a, f.b), s2 = side(f.b, f.c), s3 = side(f.c, f.a);
+      return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    };
+    std::vector<int> layers;
+    for (float x = -1.95f; x < 2; x += 0.1f) {
+      for (float z = -1.95f; z < 2; z += 0.1f) {
+        int n = 0;
+        for (const Face& f : up)
+          n += covers(f, x, z) ? 1 : 0;
+        if (n > 0) layers.push_back(n);
+      }
+    }
+    ASSERT_FALSE(layers.empty()) << style;
+    std::sort(layers.begin(), layers.end());
+    std::map<int, int> histogram;
+    for (int n : layers)
+      ++histogram[n];
+    std::string seen;
+    for (auto [n, count] : histogram)
+      seen += " " + std::to_string(n) + ":" + std::to_string(count);
+    EXPECT_EQ(layers[layers.size() / 2], 1)
+        << style << ": most of the roof is drawn more than once (layers:" << seen << ")";
+  }
 }
 
 }  // namespace

@@ -62,12 +62,38 @@ class Builder {
   }
 
   void Body(const Mass& m, const Color& c) { kit.Block({m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c); }
+  /// A body under a FlatRoof or GableRoof of the same mass: its walls only, since the roof hides
+  /// its top (a software rasteriser pays for every hidden layer it draws).
+  void RoofedBody(const Mass& m, const Color& c) {
+    kit.Add(Walls(), {m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c);
+  }
 
-  /// A flat roof: the parapet of the wall colour round a tar surface, seen from above.
+  /// A flat roof: the parapet of the wall colour round a tar surface, seen from above. The
+  /// parapet's top is a ring: under the tar there is nothing to draw.
   void FlatRoof(const Mass& m, const Color& rim, float rimHeight = 0.12f, const Color& roof = ROOF_TAR) {
     const float t = 0.07f;
-    kit.Flat({m.x, m.y1 + rimHeight + 0.004f, m.z}, m.w - 2 * t, m.d - 2 * t, roof);
-    kit.Block({m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
+    const float top = m.y1 + rimHeight;
+    kit.Flat({m.x, top + 0.004f, m.z}, m.w - 2 * t, m.d - 2 * t, roof);
+    kit.Add(Walls(), {m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
+    // The ring's strips reach a little under the tar, so that no gap opens along its edge.
+    const float band = t + 0.03f;
+    kit.Flat({m.x, top, m.z + (m.d - band) / 2}, m.w, band, rim);
+    kit.Flat({m.x, top, m.z - (m.d - band) / 2}, m.w, band, rim);
+    kit.Flat({m.x - (m.w - band) / 2, top, m.z}, band, m.d - 2 * t, rim);
+    kit.Flat({m.x + (m.w - band) / 2, top, m.z}, band, m.d - 2 * t, rim);
+  }
+
+  /// A thin band round the top of a mass or under a canopy, of size outer: only the lip of its top
+  /// that shows round the thing above it (inner, centred) is drawn.
+  void Band(const Vec3& centre, const Vec3& outer, float innerW, float innerD, const Color& c) {
+    kit.Add(Walls(), centre, outer, c);
+    const float top = centre.y + outer.y / 2;
+    // Each strip reaches a little under the inner part, so that no gap opens along its edge.
+    const float lipZ = (outer.z - innerD) / 2 + 0.03f, lipX = (outer.x - innerW) / 2 + 0.03f;
+    kit.Flat({centre.x, top, centre.z + (outer.z - lipZ) / 2}, outer.x, lipZ, c);
+    kit.Flat({centre.x, top, centre.z - (outer.z - lipZ) / 2}, outer.x, lipZ, c);
+    kit.Flat({centre.x - (outer.x - lipX) / 2, top, centre.z}, lipX, innerD, c);
+    kit.Flat({centre.x + (outer.x - lipX) / 2, top, centre.z}, lipX, innerD, c);
   }
 
   /// A gable roof over the mass with its ridge along x, overhanging by `over`.
@@ -136,6 +162,10 @@ class Builder {
   }
 
  private:
+  static MeshPtr Walls() {
+    static const MeshPtr walls = ShapeKit::BoxWithout({Vec3::Down(), Vec3::Up()});
+    return walls;
+  }
   Vec3 padSize;
   Color padColor;
 };
@@ -146,11 +176,11 @@ MeshPtr AdobeHouse(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{-0.05f, 0.05f, w - 2 * INSET - 0.1f, d - 2 * INSET - 0.1f, PAD, h};
-  b.Body(body, ADOBE);
+  b.RoofedBody(body, ADOBE);
   b.FlatRoof(body, ADOBE, 0.14f);
   // A lower annex at the back corner: the stepped pueblo outline.
   Mass annex{body.x + body.w / 2 + 0.05f, body.z - body.d / 4, 0.35f, body.d / 2, PAD, h * 0.62f};
-  b.Body(annex, ADOBE_DARK);
+  b.RoofedBody(annex, ADOBE_DARK);
   b.FlatRoof(annex, ADOBE_DARK, 0.08f);
   b.Vigas(body, 0, 4, h - 0.12f);
   b.Face(body, 0);
@@ -169,7 +199,7 @@ MeshPtr Cottage(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{0, -0.1f, w - 2 * INSET - 0.05f, d - 2 * INSET - 0.35f, PAD, h};
-  b.Body(body, STUCCO);
+  b.RoofedBody(body, STUCCO);
   b.GableRoof(body, 0.45f, RUST_ROOF);
   b.Face(body, 0);
   b.Door(0, PAD, 0.3f, 0.6f, TURQUOISE);
@@ -218,7 +248,7 @@ MeshPtr WaterTower(float w, float d, float h) {
   b.kit.Block({0.0f, (PAD + legTop) / 2, 0.66f}, {0.12f, legTop - PAD, 0.03f}, METAL_DARK);  // ladder
   // The pump house at its foot.
   Mass pump{-0.45f, -0.45f, 0.55f, 0.5f, PAD, 0.62f};
-  b.Body(pump, STUCCO);
+  b.RoofedBody(pump, STUCCO);
   b.FlatRoof(pump, STUCCO, 0.05f);
   b.Face(pump, 0);
   b.Door(0, PAD, 0.22f, 0.4f, METAL_DARK);
@@ -230,7 +260,7 @@ MeshPtr Shop(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{0, -0.1f, w - 2 * INSET, d - 2 * INSET - 0.2f, PAD, h};
-  b.Body(body, SKY_BLUE);
+  b.RoofedBody(body, SKY_BLUE);
   b.FlatRoof(body, SKY_BLUE, 0.12f);
   // The false front rises above the roof at the street side.
   float front = body.z + body.d / 2;
@@ -263,16 +293,16 @@ MeshPtr GasStation(float w, float d, float h) {
   b.Pad(w, d, PAVEMENT_DARK);
   // The kiosk at the back, the canopy over two pumps in front of it.
   Mass kiosk{-w / 2 + INSET + 0.7f, -d / 2 + INSET + 0.4f, 1.4f, 0.8f, PAD, h * 0.75f};
-  b.Body(kiosk, STUCCO);
+  b.RoofedBody(kiosk, STUCCO);
   b.FlatRoof(kiosk, SIGN_RED, 0.1f);
   b.Face(kiosk, 0);
   b.Window(-0.3f, PAD + 0.2f, 0.55f, 0.5f, GLASS_LIGHT, SIGN_RED);
   b.Door(0.35f, PAD, 0.3f, 0.7f, GLASS);
   b.EndFace();
-  b.kit.Block({kiosk.x, kiosk.y1 - 0.12f, kiosk.z}, {kiosk.w + 0.01f, 0.08f, kiosk.d + 0.01f}, SIGN_RED);
+  b.Band({kiosk.x, kiosk.y1 - 0.12f, kiosk.z}, {kiosk.w + 0.01f, 0.08f, kiosk.d + 0.01f}, kiosk.w, kiosk.d, SIGN_RED);
   float cx = 0.55f, cz = 0.25f;
   b.kit.Block({cx, h, cz}, {2.1f, 0.14f, 1.2f}, STUCCO);
-  b.kit.Block({cx, h - 0.02f, cz}, {2.14f, 0.08f, 1.24f}, SIGN_RED);
+  b.Band({cx, h - 0.02f, cz}, {2.14f, 0.08f, 1.24f}, 2.1f, 1.2f, SIGN_RED);
   for (float px : {cx - 0.7f, cx + 0.7f}) {
     b.Post(px, cz, PAD, h - 0.07f, STUCCO, 0.09f);
     b.kit.Block({px, PAD + 0.28f, cz + 0.28f}, {0.22f, 0.56f, 0.16f}, SIGN_RED);
@@ -294,7 +324,7 @@ MeshPtr Warehouse() {
   b.Pad(1, 1);
   Mass body{0, 0, 0.84f, 0.8f, PAD, h};
   const Color wall = Color::FromHex(0xC99B6B), rib = Color::FromHex(0xAE8258);
-  b.Body(body, wall);
+  b.RoofedBody(body, wall);
   b.GableRoof(body, 0.35f, Color::FromHex(0x8E9EA6), 0.02f);
   for (int i = 0; i < 4; ++i) {
     float x = -body.w / 2 + body.w * (static_cast<float>(i) + 0.5f) / 4;
@@ -312,9 +342,9 @@ MeshPtr Motel(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{0.25f, -0.15f, w - 2 * INSET - 0.5f, d - 2 * INSET - 0.45f, PAD, h};
-  b.Body(body, PINK_SAND);
+  b.RoofedBody(body, PINK_SAND);
   b.FlatRoof(body, PINK_SAND, 0.1f);
-  b.kit.Block({body.x, h - 0.04f, body.z}, {body.w + 0.02f, 0.08f, body.d + 0.02f}, TURQUOISE);
+  b.Band({body.x, h - 0.04f, body.z}, {body.w + 0.02f, 0.08f, body.d + 0.02f}, body.w, body.d, TURQUOISE);
   // A row of rooms: door, window, door, window ...
   b.Face(body, 0);
   const int rooms = 6;
@@ -355,7 +385,7 @@ MeshPtr RowHouses(float w, float d, float h) {
     float x = -w / 2 + INSET + unit * (static_cast<float>(i) + 0.5f);
     float depth = d - 2 * INSET - (i == 1 ? 0.1f : 0.3f);
     Mass house{x, (i == 1 ? 0.05f : -0.05f), unit, depth, PAD, heights[i]};
-    b.Body(house, tones[i]);
+    b.RoofedBody(house, tones[i]);
     b.FlatRoof(house, tones[i], 0.1f);
     b.Vigas(house, 0, 3, house.y1 - 0.1f);
     b.Face(house, 0);
@@ -378,7 +408,7 @@ MeshPtr GeneralStore(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{0, -0.25f, w - 2 * INSET - 0.2f, d - 2 * INSET - 0.7f, PAD, h - 0.4f};
-  b.Body(body, WOOD);
+  b.RoofedBody(body, WOOD);
   b.FlatRoof(body, WOOD_DARK, 0.08f);
   float front = body.z + body.d / 2;
   // A stepped false front, taller than the store behind it.
@@ -445,7 +475,7 @@ MeshPtr Saloon(float w, float d, float h) {
   Builder b;
   b.Pad(w, d);
   Mass body{0, -0.3f, w - 2 * INSET - 0.4f, d - 2 * INSET - 0.9f, PAD, h - 0.3f};
-  b.Body(body, SALOON_RED);
+  b.RoofedBody(body, SALOON_RED);
   b.FlatRoof(body, WOOD_DARK, 0.1f);
   float front = body.z + body.d / 2;
   b.kit.Block({0, (PAD + h) / 2, front - 0.05f}, {body.w, h - PAD, 0.1f}, SALOON_RED);
@@ -524,7 +554,7 @@ MeshPtr Hotel(float w, float d, float h) {
   const Color tones[3] = {TERRACOTTA, Color::FromHex(0xD08357), Color::FromHex(0xD9936A)};
   for (int i = 0; i < 3; ++i) {
     const Mass& m = levels[i];
-    b.Body(m, tones[i]);
+    b.RoofedBody(m, tones[i]);
     b.FlatRoof(m, tones[i], 0.12f);
     int windows = i == 0 ? 5 : (i == 1 ? 3 : 2);
     float wy = m.y0 + (i == 0 ? 0.55f : 0.45f);
