@@ -19,6 +19,9 @@
 #include "engine/platform/device.h"
 #include "engine/platform/launch_options.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/static_batches.h"
 #include "engine/render/text_label.h"
 #include "game/cars/player_car_controller.h"
 #include "game/chase/police_car_controller.h"
@@ -64,10 +67,12 @@ class DesertSceneTest : public ::testing::Test {
     Device::SetScreenSize(1280, 720);
     Random::Seed(1);
     engine = std::make_unique<Engine>();
-    InstallEngineSystems(*engine);
+    InstallEngineSystems(*engine, Backend());
     input = engine->GetSystem<InputSystem>();
     RegisterGameScenes(*engine);
   }
+  /// The renderer's backend (none: the engine's, which only counts).
+  virtual std::unique_ptr<RenderBackend> Backend() { return nullptr; }
   void TearDown() override {
     engine.reset();
     LaunchOptions::Clear();
@@ -371,6 +376,46 @@ TEST_F(DesertSceneTest, PassingTheEndPointShowsTheNextLevelAndItsButtonLoadsTheN
   EXPECT_EQ(level->levelNoText->Text(), "2");
   EXPECT_EQ(Summary("level"), "2");
 }
+
+/// Draws nothing but asks for every frame, as a GPU backend does, and notes what it is asked to
+/// upload ahead.
+struct UploadingBackend : NullRenderBackend {
+  std::vector<const Mesh*> prepared;
+  bool DrawsEveryFrame() const override { return true; }
+  void Prepare(const Mesh& mesh) override { prepared.push_back(&mesh); }
+};
+
+// The menu's town and a level's map are built behind the loading screen with their looks in
+// place (road art, scenery turns), so that a drawing backend gets their static geometry merged and
+// uploaded before the scene is switched on: the first frame of the town merges nothing. A look
+// that something still moves or changes when the scene wakes would make that first frame merge
+// the whole town again, the hitch this guards against.
+class TownLoadingTest : public DesertSceneTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  UploadingBackend* backend = nullptr;
+  std::unique_ptr<RenderBackend> Backend() override {
+    auto owned = std::make_unique<UploadingBackend>();
+    backend = owned.get();
+    return owned;
+  }
+};
+
+TEST_P(TownLoadingTest, TheTownIsMergedAndUploadedBeforeItsFirstFrame) {
+  std::shared_ptr<AsyncOperation> op = engine->LoadSceneAsync(GetParam());
+  for (int i = 0; i < 600 && !op->isDone; ++i)
+    engine->RunFrame(1.0f / 60);
+  ASSERT_TRUE(op->isDone);
+  ASSERT_FALSE(backend->prepared.empty());
+  const RenderSystem& render = *engine->GetSystem<RenderSystem>();
+  // The town's first frames draw the merge made ahead (which counts as the one merge).
+  long merges = render.Statics().Merges();
+  for (int i = 0; i < 3; ++i)
+    engine->RunFrame(1.0f / 60);
+  EXPECT_EQ(render.Statics().Merges(), merges + 1);
+  EXPECT_EQ(render.Statics().Meshes(), backend->prepared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TownLoadingTest, ::testing::Values("Main", "Desert"));
 
 }  // namespace
 }  // namespace mr
