@@ -542,32 +542,9 @@ void DesertSceneManager::TurnPoliceCarSirenOff() {
 
 // Switches and focus ----------------------------------------------------------------------------
 
-void DesertSceneManager::SoundButtonClicked(bool on) {
-  GameManager& game = Game();
-  game.gameSettings.soundEffectOn = on;
-  game.SaveGameSettings();
-  ForEachPoliceCar([on](PoliceCarController& car) {
-    if (on) {
-      car.PlaySiren();
-    } else {
-      car.StopSiren();
-    }
-  });
-}
+void DesertSceneManager::SoundButtonClicked(bool on) { SwitchSoundEffects(on); }
 
-void DesertSceneManager::MusicButtonClicked(bool on) {
-  GameManager& game = Game();
-  bool wasOn = game.gameSettings.musicOn;
-  game.gameSettings.musicOn = on;
-  game.SaveGameSettings();
-  SoundManager* sound = SoundManager::instance;
-  if (!sound) return;
-  if (on && !wasOn) {
-    if (backgroundMusic) sound->PlayBackgroundMusic(backgroundMusic);
-  } else {
-    sound->StopBackgroundMusic();
-  }
-}
+void DesertSceneManager::MusicButtonClicked(bool on) { SwitchMusic(on, backgroundMusic); }
 
 void DesertSceneManager::OnApplicationFocus(bool hasFocus) {
   std::string showing = ShowingDialog();

@@ -11,6 +11,8 @@
 #include "engine/render/camera.h"
 #include "game/cars/player_car_controller.h"
 #include "game/chase/police_car_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/sound_manager.h"
 #include "game/level/item.h"
 #include "game/level_data/level_config.h"
 #include "game/level_play/camera_position.h"
@@ -285,6 +287,35 @@ ui::DialogBoxManager& LevelSceneManager::ListenToDialogs(
   dialogs->DialogShown.Subscribe(this, std::move(shown));
   dialogs->DialogHided.Subscribe(this, std::move(hidden));
   return *dialogs;
+}
+
+void LevelSceneManager::SwitchSoundEffects(bool on) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  game->gameSettings.soundEffectOn = on;
+  game->SaveGameSettings();
+  ForEachPoliceCar([on](PoliceCarController& car) {
+    if (on) {
+      car.PlaySiren();
+    } else {
+      car.StopSiren();
+    }
+  });
+}
+
+void LevelSceneManager::SwitchMusic(bool on, const AudioClipPtr& music) {
+  GameManager* game = GameManager::instance;
+  if (!game) return;
+  bool wasOn = game->gameSettings.musicOn;
+  game->gameSettings.musicOn = on;
+  game->SaveGameSettings();
+  SoundManager* sound = SoundManager::instance;
+  if (!sound) return;
+  if (on && !wasOn) {
+    if (music) sound->PlayBackgroundMusic(music);
+  } else {
+    sound->StopBackgroundMusic();
+  }
 }
 
 }  // namespace mr

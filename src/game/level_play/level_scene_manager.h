@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/prefab.h"
 #include "game/level/level_scene_contract.h"
 #include "game/map/item_type.h"
@@ -88,6 +89,10 @@ class LevelSceneManager : public LevelSceneContract {
   void ForEachPoliceCar(const std::function<void(PoliceCarController&)>& visit) const;
   /// Stops every police car listening to the scene and destroys it (a level restarting).
   void DestroyPoliceCars();
+  /// The level's sound switch: stored at once, the police sirens follow it.
+  void SwitchSoundEffects(bool on);
+  /// The level's music switch: stored at once; switched on, music starts again.
+  void SwitchMusic(bool on, const AudioClipPtr& music);
   /// The key on a far free cell, then the level's diamonds, gold bars, coins and bananas on free
   /// road cells more than SCORE_ITEM_MIN_DISTANCE from the player; when the cells run out, the
   /// layout stops with a log line and the level is played with fewer items. mr::Error when a

@@ -400,34 +400,9 @@ void TutorialSceneManager::GoToMainScene() {
   }
 }
 
-void TutorialSceneManager::SoundButtonClicked(bool on) {
-  GameManager* game = GameManager::instance;
-  if (!game) return;
-  game->gameSettings.soundEffectOn = on;
-  game->SaveGameSettings();
-  ForEachPoliceCar([on](PoliceCarController& car) {
-    if (on) {
-      car.PlaySiren();
-    } else {
-      car.StopSiren();
-    }
-  });
-}
+void TutorialSceneManager::SoundButtonClicked(bool on) { SwitchSoundEffects(on); }
 
-void TutorialSceneManager::MusicButtonClicked(bool on) {
-  GameManager* game = GameManager::instance;
-  if (!game) return;
-  bool wasOn = game->gameSettings.musicOn;
-  game->gameSettings.musicOn = on;
-  game->SaveGameSettings();
-  SoundManager* sound = SoundManager::instance;
-  if (!sound) return;
-  if (on && !wasOn) {
-    if (backgroundMusic) sound->PlayBackgroundMusic(backgroundMusic);
-  } else {
-    sound->StopBackgroundMusic();
-  }
-}
+void TutorialSceneManager::MusicButtonClicked(bool on) { SwitchMusic(on, backgroundMusic); }
 
 // Reports ----------------------------------------------------------------------------------------
 
