@@ -19,6 +19,7 @@
 #include "game/content/art/look_variation.h"
 #include "game/content/art/road_crossing_aligner.h"
 #include "game/content/art/road_meshes.h"
+#include "game/content/art/shape_kit.h"
 #include "game/content/templates/item_templates.h"
 #include "game/content/templates/map_templates.h"
 #include "game/map/level_map.h"
@@ -353,41 +354,59 @@ TEST_F(MapLooksTest, RepeatedSceneryTurnsByItsPlaceTheSameWayEveryTime) {
   EXPECT_EQ(4u, turns.size());  // a row of wall pieces does not repeat one turn
 }
 
-// Seen from above, a roof is one surface: a body's top, a parapet's or a band's top hidden under
-// the tar are layers a software rasteriser still pays for in every frame of the town. (The hotel
-// stands its storeys on each other's roofs, which stay whole under them.)
-TEST_F(MapLooksTest, RoofsAreOneLayerSeenFromAbove) {
-  const float padTop = 0.1f + 0.01f;
-  for (const char* style : {"AdobeHouse", "Cottage", "Shop", "GasStation", "Motel", "RowHouses", "Saloon"}) {
-    MeshPtr mesh = BuildingMeshes::Get(style, {4, 4}, 3.0f).mesh;
-    ASSERT_TRUE(mesh) << style;
-    struct Face {
-      Vec3 a, b, c;
-    };
-    std::vector<Face> up;  // faces turned to the sky above the lot's pavement
-    const auto& v = mesh->Vertices();
-    const auto& idx = mesh->Indices();
+// The faces of a mesh turned to the sky above a height, and how many of them lie over a point.
+struct SkyFaces {
+  struct Face {
+    Vec3 a, b, c;
+  };
+  std::vector<Face> faces;
+
+  SkyFaces(const Mesh& mesh, const Vec3& scale, float above) {
+    const auto& v = mesh.Vertices();
+    const auto& idx = mesh.Indices();
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-      Face f{v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position};
+      Face f{Vec3::Scale(v[idx[i]].position, scale), Vec3::Scale(v[idx[i + 1]].position, scale),
+             Vec3::Scale(v[idx[i + 2]].position, scale)};
       float facing = v[idx[i]].normal.y + v[idx[i + 1]].normal.y + v[idx[i + 2]].normal.y;
       if (facing < 1.5f || Vec3::Cross(f.b - f.a, f.c - f.a).Magnitude() < 1e-6f) continue;
-      if (std::min({f.a.y, f.b.y, f.c.y}) > padTop) up.push_back(f);
+      if (std::min({f.a.y, f.b.y, f.c.y}) > above) faces.push_back(f);
     }
-    auto covers = [](const Face& f, float x, float z) {
+  }
+  int Over(float x, float z) const {
+    int n = 0;
+    for (const Face& f : faces) {
       auto side = [&](const Vec3& p, const Vec3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
       float s1 = side(f.a, f.b), s2 = side(f.b, f.c), s3 = side(f.c, f.a);
-      return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-    };
+      n += ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+// Seen from above, a lot is one surface: a body's top, a parapet's or a band's top hidden under
+// the tar, the pad's top under the bodies standing on it, a mesa's band under the band above are
+// layers a software rasteriser still pays for in every frame of the town. And the lot has no
+// hole. (The hotel stands its storeys on each other's roofs, which stay whole under them.)
+TEST_F(MapLooksTest, LotsAreOneLayerSeenFromAbove) {
+  const float aboveGround = 0.05f;  // under the pad's top
+  for (const char* style : {"AdobeHouse", "Cottage", "Shop", "GasStation", "Motel", "RowHouses", "Saloon", "Mesa"}) {
+    BuildingMeshes::Look look = BuildingMeshes::Get(style, {4, 4}, 3.0f);
+    ASSERT_TRUE(look.mesh) << style;
+    bool paved = std::string(style) != "Mesa";
+    SkyFaces up(*look.mesh, look.scale, aboveGround);
     std::vector<int> layers;
+    int holes = 0;
     for (float x = -1.95f; x < 2; x += 0.1f) {
       for (float z = -1.95f; z < 2; z += 0.1f) {
-        int n = 0;
-        for (const Face& f : up)
-          n += covers(f, x, z) ? 1 : 0;
+        int n = up.Over(x, z);
         if (n > 0) layers.push_back(n);
+        holes += n == 0 ? 1 : 0;
       }
     }
     ASSERT_FALSE(layers.empty()) << style;
+    if (paved) {
+      EXPECT_EQ(0, holes) << style << ": the pad has holes";
+    }
     std::sort(layers.begin(), layers.end());
     std::map<int, int> histogram;
     for (int n : layers)
@@ -396,7 +415,75 @@ TEST_F(MapLooksTest, RoofsAreOneLayerSeenFromAbove) {
     for (auto [n, count] : histogram)
       seen += " " + std::to_string(n) + ":" + std::to_string(count);
     EXPECT_EQ(layers[layers.size() / 2], 1)
-        << style << ": most of the roof is drawn more than once (layers:" << seen << ")";
+        << style << ": most of the lot is drawn more than once (layers:" << seen << ")";
+  }
+}
+
+// A ledge is the top less the feet of what stands on it: every point of the top outside the
+// feet is covered (a hole would show what lies behind the rock), none well inside it, and it
+// faces the sky, however the outlines wind and wherever the feet stand.
+TEST_F(MapLooksTest, LedgesShowTheTopExceptWhereTheTierAboveStands) {
+  auto square = [](float cx, float cz, float half, bool clockwise) {
+    std::vector<Vec3> s{{cx - half, 0, cz - half}, {cx + half, 0, cz - half}, {cx + half, 0, cz + half},
+                        {cx - half, 0, cz + half}};
+    if (clockwise) std::reverse(s.begin(), s.end());
+    return s;
+  };
+  struct Case {
+    const char* name;
+    float footX, footZ, footHalf;
+    bool clockwise;
+    float tuck;
+    float secondX = 0, secondZ = 0, secondHalf = 0;  // a second foot (none when 0)
+  } cases[] = {
+      {"foot in the middle", 0, 0, 0.5f, false, 0},
+      {"foot wound the other way", 0, 0, 0.5f, true, 0},
+      {"foot over the edge", 0.8f, 0.3f, 0.5f, false, 0},
+      {"foot beside the top", 3, 0, 0.5f, false, 0},
+      {"foot covering the top", 0, 0, 2, false, 0},
+      {"lid a little above", 0.2f, -0.1f, 0.6f, false, 0.1f},
+      {"two feet that touch", -0.3f, 0, 0.4f, false, 0, 0.4f, 0.2f, 0.3f},
+      {"two feet apart", -0.6f, -0.5f, 0.3f, false, 0, 0.5f, 0.5f, 0.3f},
+  };
+  for (const Case& c : cases) {
+    for (bool topClockwise : {false, true}) {
+      ShapeKit kit;
+      std::vector<std::vector<Vec3>> feet{square(c.footX, c.footZ, c.footHalf, c.clockwise)};
+      if (c.secondHalf > 0) feet.push_back(square(c.secondX, c.secondZ, c.secondHalf, false));
+      kit.Ledge(square(0, 0, 1, topClockwise), feet, Color::White(), c.tuck);
+      MeshPtr mesh = kit.Build("Ledge");
+      SCOPED_TRACE(std::string(c.name) + (topClockwise ? ", top wound clockwise" : ""));
+      const auto& v = mesh->Vertices();
+      const auto& idx = mesh->Indices();
+      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        Vec3 n = Vec3::Cross(v[idx[i + 1]].position - v[idx[i]].position, v[idx[i + 2]].position - v[idx[i]].position);
+        EXPECT_GT(n.y, 0) << "a ledge triangle faces down: it would not be drawn";
+      }
+      SkyFaces up(*mesh, {1, 1, 1}, -1);
+      int checked = 0;
+      for (float x = -1.23f; x < 1.3f; x += 0.05f) {
+        for (float z = -1.27f; z < 1.3f; z += 0.05f) {
+          // Outside the feet, or inside one by more than the tuck (a hair left for rounding).
+          auto beyond = [&](float fx, float fz, float half) {
+            return std::max(std::fabs(x - fx), std::fabs(z - fz)) - half;  // < 0 inside
+          };
+          float first = beyond(c.footX, c.footZ, c.footHalf);
+          float second = c.secondHalf > 0 ? beyond(c.secondX, c.secondZ, c.secondHalf) : 1e9f;
+          bool inTop = std::max(std::fabs(x), std::fabs(z)) < 1 - 0.01f;
+          bool outsideFoot = first > 0.01f && second > 0.01f;
+          bool deepInFoot = std::min(first, second) < -c.tuck - 0.01f;
+          if (!inTop) continue;
+          if (outsideFoot) {
+            EXPECT_GE(up.Over(x, z), 1) << "a hole at " << x << ", " << z;
+            ++checked;
+          } else if (deepInFoot) {
+            EXPECT_EQ(up.Over(x, z), 0) << "drawn under the foot at " << x << ", " << z;
+            ++checked;
+          }
+        }
+      }
+      EXPECT_GT(checked, 100);
+    }
   }
 }
 

@@ -61,11 +61,15 @@ class Builder {
     padColor = c;
   }
 
-  void Body(const Mass& m, const Color& c) { kit.Block({m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c); }
+  void Body(const Mass& m, const Color& c) {
+    kit.Block({m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c);
+    StandsOnPad(m);
+  }
   /// A body under a FlatRoof or GableRoof of the same mass: its walls only, since the roof hides
   /// its top (a software rasteriser pays for every hidden layer it draws).
   void RoofedBody(const Mass& m, const Color& c) {
     kit.Add(Walls(), {m.x, (m.y0 + m.y1) / 2, m.z}, {m.w, m.y1 - m.y0, m.d}, c);
+    StandsOnPad(m);
   }
 
   /// A flat roof: the parapet of the wall colour round a tar surface, seen from above. The
@@ -157,11 +161,22 @@ class Builder {
     kit.Flat({x, y + 0.205f, z}, 0.2f, 0.16f, METAL_DARK);
   }
   MeshPtr Build(const std::string& name) {
-    if (padSize.x > 0) kit.Block({0, PAD / 2, 0}, padSize, padColor);
+    if (padSize.x > 0) {
+      // The pad's top shows round the bodies standing on it, which hide the rest of it.
+      kit.Add(Walls(), {0, PAD / 2, 0}, padSize, padColor);
+      kit.Ledge(Outline(0, 0, padSize.x, padSize.z, PAD), feet, padColor);
+    }
     return kit.Build(name);
   }
 
  private:
+  static std::vector<Vec3> Outline(float x, float z, float w, float d, float y) {
+    return {{x - w / 2, y, z - d / 2}, {x + w / 2, y, z - d / 2}, {x + w / 2, y, z + d / 2}, {x - w / 2, y, z + d / 2}};
+  }
+  void StandsOnPad(const Mass& m) {
+    if (std::fabs(m.y0 - PAD) < 1e-4f) feet.push_back(Outline(m.x, m.z, m.w, m.d, PAD));
+  }
+  std::vector<std::vector<Vec3>> feet;  // of the bodies on the pad
   static MeshPtr Walls() {
     static const MeshPtr walls = ShapeKit::BoxWithout({Vec3::Down(), Vec3::Up()});
     return walls;
@@ -581,13 +596,47 @@ MeshPtr Hotel(float w, float d, float h) {
 }
 
 // A rock outcrop in red sandstone bands for a 1 x 1 x 1 box: stretched to any lot and height.
+// Each band stands on the one below; a band's top is drawn only where the band above leaves it
+// open (seen from above, a mesa is one surface, not five stacked ones).
 MeshPtr Mesa() {
+  struct Band {
+    float topScale;
+    Vec3 centre, size;
+    float yaw;
+    Color color;
+  };
+  const Band bands[] = {
+      {0.82f, {0, 0.2f, 0}, {1.0f, 0.4f, 0.96f}, 10, ROCK_C},
+      {0.85f, {0.02f, 0.5f, -0.02f}, {0.84f, 0.22f, 0.8f}, 30, ROCK_B},
+      {0.8f, {-0.03f, 0.72f, 0.0f}, {0.74f, 0.24f, 0.72f}, 5, ROCK_A},
+      {0.7f, {0.0f, 0.92f, 0.02f}, {0.62f, 0.16f, 0.6f}, 22, ROCK_B},
+  };
+  const int SIDES = 7;
+  // The flat patch on the summit.
+  const Vec3 summit{0.0f, 1.0f + 0.002f, 0.02f};
+  const float summitW = 0.36f, summitD = 0.34f, summitYaw = 20;
   ShapeKit kit;
-  kit.Add(MeshPrimitives::Frustum(7, 0.82f), {0, 0.2f, 0}, {1.0f, 0.4f, 0.96f}, ROCK_C, {0, 10, 0});
-  kit.Add(MeshPrimitives::Frustum(7, 0.85f), {0.02f, 0.5f, -0.02f}, {0.84f, 0.22f, 0.8f}, ROCK_B, {0, 30, 0});
-  kit.Add(MeshPrimitives::Frustum(7, 0.8f), {-0.03f, 0.72f, 0.0f}, {0.74f, 0.24f, 0.72f}, ROCK_A, {0, 5, 0});
-  kit.Add(MeshPrimitives::Frustum(7, 0.7f), {0.0f, 0.92f, 0.02f}, {0.62f, 0.16f, 0.6f}, ROCK_B, {0, 22, 0});
-  kit.Flat({0.0f, 1.0f + 0.002f, 0.02f}, 0.36f, 0.34f, ROCK_TOP, 20);
+  const size_t count = std::size(bands);
+  for (size_t i = 0; i < count; ++i) {
+    const Band& b = bands[i];
+    Vec3 euler{0, b.yaw, 0};
+    kit.Add(ShapeKit::FrustumSides(SIDES, b.topScale), b.centre, b.size, b.color, euler);
+    std::vector<Vec3> top = ShapeKit::FrustumOutline(SIDES, b.topScale, 0.5f, b.centre, b.size, euler);
+    std::vector<Vec3> foot;
+    if (i + 1 < count) {
+      // Where the band above passes through this band's top.
+      const Band& up = bands[i + 1];
+      float y = (top.front().y - up.centre.y) / up.size.y;
+      foot = ShapeKit::FrustumOutline(SIDES, up.topScale, y, up.centre, up.size, {0, up.yaw, 0});
+    } else {
+      Mat4 patch = Mat4::TRS(summit, Quat::Euler(0, summitYaw, 0), {summitW, 1, summitD});
+      for (Vec3 corner : {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f), Vec3(-0.5f, 0, 0.5f)})
+        foot.push_back(patch.MultiplyPoint(corner));
+    }
+    // The summit's patch lies a hair above the top: the top reaches in under its edges.
+    kit.Ledge(top, {foot}, b.color, i + 1 < count ? 0.0f : 6 * (summit.y - top.front().y));
+  }
+  kit.Flat(summit, summitW, summitD, ROCK_TOP, summitYaw);
   // Fallen blocks at the foot.
   kit.Add(MeshPrimitives::BevelledBox(0.15f), {0.36f, 0.07f, 0.33f}, {0.16f, 0.14f, 0.14f}, ROCK_C, {0, 30, 8});
   kit.Add(MeshPrimitives::BevelledBox(0.15f), {-0.36f, 0.05f, -0.37f}, {0.12f, 0.1f, 0.12f}, ROCK_A, {5, 60, 0});

@@ -61,6 +61,121 @@ MeshPtr ShapeKit::BoxWithout(const std::vector<Vec3>& hiddenFaces) {
   });
 }
 
+MeshPtr ShapeKit::FrustumSides(int segments, float topScale) {
+  return Cached("FrustumSides/" + std::to_string(segments) + "/" + std::to_string(std::lround(topScale * 10000)),
+                [&] {
+                  return Filtered(*MeshPrimitives::Frustum(segments, topScale), "FrustumSides",
+                                  [](const Vertex& a, const Vertex&, const Vertex&) {
+                                    return std::fabs(a.normal.y) < 0.99f;
+                                  });
+                });
+}
+
+std::vector<Vec3> ShapeKit::FrustumOutline(int segments, float topScale, float y, const Vec3& centre,
+                                           const Vec3& size, const Vec3& euler) {
+  // The frustum's corners, as the primitive makes them, shrunk towards the top by the taper.
+  Mat4 place = Mat4::TRS(centre, Quat::Euler(euler), size);
+  float scale = 1 + (topScale - 1) * (y + 0.5f);
+  std::vector<Vec3> outline;
+  for (int i = 0; i < segments; ++i) {
+    float angle = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
+    outline.push_back(place.MultiplyPoint({0.5f * std::sin(angle) * scale, y, 0.5f * std::cos(angle) * scale}));
+  }
+  return outline;
+}
+
+namespace {
+
+// Twice the signed area of a polygon seen from above (x across, z up the page).
+float SignedArea2(const std::vector<Vec3>& poly) {
+  float sum = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec3 &p = poly[i], &q = poly[(i + 1) % poly.size()];
+    sum += p.x * q.z - q.x * p.z;
+  }
+  return sum;
+}
+
+// The part of a convex polygon where keep(point) >= 0, keep being linear across it.
+std::vector<Vec3> Clip(const std::vector<Vec3>& poly, const std::function<float(const Vec3&)>& keep) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec3 &p = poly[i], &q = poly[(i + 1) % poly.size()];
+    float kp = keep(p), kq = keep(q);
+    if (kp >= 0) out.push_back(p);
+    if ((kp >= 0) != (kq >= 0)) out.push_back(Vec3::Lerp(p, q, kp / (kp - kq)));
+  }
+  return out;
+}
+
+// A convex polygon grown by `by` round its centre.
+std::vector<Vec3> Grown(std::vector<Vec3> poly, float by) {
+  Vec3 c{};
+  for (const Vec3& p : poly) c += p;
+  c = c / static_cast<float>(poly.size());
+  for (Vec3& p : poly) {
+    Vec3 out{p.x - c.x, 0, p.z - c.z};
+    float length = out.Magnitude();
+    if (length > 1e-6f) p += out * (by / length);
+  }
+  return poly;
+}
+
+// Appends the convex parts of poly outside foot to out, each reaching `reach` in under it.
+void Subtract(std::vector<Vec3> poly, const std::vector<Vec3>& foot, float reach, std::vector<std::vector<Vec3>>& out) {
+  float turn = SignedArea2(foot) < 0 ? -1.0f : 1.0f;
+  for (size_t i = 0; i < foot.size() && poly.size() >= 3; ++i) {
+    const Vec3 &a = foot[i], &b = foot[(i + 1) % foot.size()];
+    float length = std::hypot(b.x - a.x, b.z - a.z);
+    if (length < 1e-6f) continue;
+    // Inside the foot along this edge: positive; the distance from the edge's line.
+    auto inside = [&](const Vec3& p) { return turn * ((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / length; };
+    // What lies outside this edge shows; the rest goes on to the next edge.
+    std::vector<Vec3> shown = Clip(poly, [&](const Vec3& p) { return reach - inside(p); });
+    if (shown.size() >= 3 && std::fabs(SignedArea2(shown)) > 1e-8f) out.push_back(std::move(shown));
+    poly = Clip(poly, inside);
+  }
+}
+
+}  // namespace
+
+ShapeKit& ShapeKit::Ledge(const std::vector<Vec3>& top, const std::vector<std::vector<Vec3>>& feet, const Color& color,
+                          float tuck, int subMesh) {
+  if (top.size() < 3) return *this;
+  // A hair in the art's units (a lot is a few): far under a pixel, but more than the rounding
+  // that would open cracks where a part's corner sits on another part's edge.
+  const float HAIR = 0.0003f;
+  std::vector<std::vector<Vec3>> parts{Grown(top, HAIR)};
+  for (const std::vector<Vec3>& foot : feet) {
+    if (foot.size() < 3) continue;
+    std::vector<std::vector<Vec3>> rest;
+    for (const std::vector<Vec3>& part : parts)
+      Subtract(part, foot, HAIR + tuck, rest);
+    parts = std::move(rest);
+  }
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  for (const std::vector<Vec3>& poly : parts) {
+    if (poly.size() < 3 || std::fabs(SignedArea2(poly)) < 1e-8f) continue;
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (const Vec3& p : poly)
+      vertices.push_back(Vertex{p, Vec3::Up()});
+    bool flip = SignedArea2(poly) > 0;  // in this order the face would turn down
+    for (uint32_t k = 1; k + 1 < poly.size(); ++k) {
+      if (flip) {
+        indices.insert(indices.end(), {base, base + k + 1, base + k});
+      } else {
+        indices.insert(indices.end(), {base, base + k, base + k + 1});
+      }
+    }
+  }
+  if (indices.empty()) return *this;
+  Mesh ledge("Ledge");
+  ledge.SetGeometry(std::move(vertices), std::move(indices));
+  builder.Add(ledge, frame, color, subMesh);
+  return *this;
+}
+
 MeshPtr ShapeKit::Dome(int segments) {
   return Cached("Dome/" + std::to_string(segments), [segments] {
     return Filtered(*MeshPrimitives::Sphere(segments), "Dome", [](const Vertex& a, const Vertex& b, const Vertex& c) {

@@ -40,6 +40,15 @@ class ShapeKit {
   /// A flat upward-facing rectangle (paint on the ground: markings, patches); two triangles.
   ShapeKit& Flat(const Vec3& centre, float width, float depth, const Color& color, float yaw = 0, int subMesh = 0);
 
+  /// The open top of a tier that others stand on: the convex polygon `top` (points at one
+  /// height, in the current frame, facing up) less what `feet` hide from above, where things
+  /// stand on it (convex outlines at that height). The parts overlap each other and the top's
+  /// rim by a hair, so no crack opens where they meet. `tuck` reaches the top that far in under
+  /// the feet's edges, for a lid that lies a little above it: seen at a slant, the view passes
+  /// under the lid's edge before it meets the top.
+  ShapeKit& Ledge(const std::vector<Vec3>& top, const std::vector<std::vector<Vec3>>& feet, const Color& color,
+                  float tuck = 0, int subMesh = 0);
+
   /// Later parts are placed relative to this frame (e.g. one face of a building).
   void SetFrame(const Mat4& value) { frame = value; }
   void ResetFrame() { frame = Mat4::Identity(); }
@@ -49,6 +58,12 @@ class ShapeKit {
 
   /// The unit box without the faces whose outward normal is one of those given.
   static MeshPtr BoxWithout(const std::vector<Vec3>& hiddenFaces);
+  /// The unit frustum's sides only (MeshPrimitives::Frustum without its caps).
+  static MeshPtr FrustumSides(int segments, float topScale);
+  /// The outline of the unit frustum's cross-section at height y (-0.5 foot, 0.5 top), placed
+  /// as Add places the frustum.
+  static std::vector<Vec3> FrustumOutline(int segments, float topScale, float y, const Vec3& centre,
+                                          const Vec3& size, const Vec3& euler = {});
   /// The upper half of the unit sphere (mounds, domes, cacti sunk into the sand).
   static MeshPtr Dome(int segments);
 
