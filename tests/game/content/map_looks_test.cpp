@@ -419,6 +419,38 @@ TEST_F(MapLooksTest, LotsAreOneLayerSeenFromAbove) {
   }
 }
 
+// A road piece's asphalt lies between its kerb stones, not under them, and with the stones it
+// covers the whole cell: nowhere does the sand show through.
+TEST_F(MapLooksTest, RoadAsphaltLiesOnlyBetweenTheKerbs) {
+  for (RoadShape shape : {RoadShape::Isolated, RoadShape::DeadEnd, RoadShape::Straight, RoadShape::Corner,
+                          RoadShape::TJunction, RoadShape::Crossing}) {
+    MeshPtr mesh = RoadMeshes::Shape(shape);
+    ASSERT_TRUE(mesh);
+    SCOPED_TRACE(static_cast<int>(shape));
+    SkyFaces all(*mesh, {1, 1, 1}, 0.005f);
+    SkyFaces kerbs(*mesh, {1, 1, 1}, RoadMeshes::KERB_HEIGHT - 0.005f);
+    SkyFaces asphalt(*mesh, {1, 1, 1}, RoadMeshes::ASPHALT_Y - 0.005f);
+    asphalt.faces.erase(std::remove_if(asphalt.faces.begin(), asphalt.faces.end(),
+                                       [](const SkyFaces::Face& f) {
+                                         return std::max({f.a.y, f.b.y, f.c.y}) > RoadMeshes::ASPHALT_Y + 0.005f;
+                                       }),
+                        asphalt.faces.end());
+    int underKerb = 0, holes = 0, kerbed = 0;
+    const float half = MAP_CELL_UNIT / 2;
+    for (float x = -half + 0.013f; x < half; x += 0.05f) {
+      for (float z = -half + 0.017f; z < half; z += 0.05f) {
+        bool onKerb = kerbs.Over(x, z) > 0;
+        kerbed += onKerb ? 1 : 0;
+        underKerb += onKerb && asphalt.Over(x, z) > 0 ? 1 : 0;
+        holes += all.Over(x, z) == 0 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(kerbed, 0);
+    EXPECT_EQ(0, underKerb) << "asphalt drawn under the kerb stones";
+    EXPECT_EQ(0, holes);
+  }
+}
+
 // A ledge is the top less the feet of what stands on it: every point of the top outside the
 // feet is covered (a hole would show what lies behind the rock), none well inside it, and it
 // faces the sky, however the outlines wind and wherever the feet stand.
