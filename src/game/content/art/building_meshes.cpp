@@ -633,7 +633,8 @@ MeshPtr Mesa() {
       for (Vec3 corner : {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f), Vec3(-0.5f, 0, 0.5f)})
         foot.push_back(patch.MultiplyPoint(corner));
     }
-    // The summit's patch lies a hair above the top: the top reaches in under its edges.
+    // The summit's patch lies a hair above the top: the top reaches in under its edges far enough
+    // for views down to ten degrees above the horizon.
     kit.Ledge(top, {foot}, b.color, i + 1 < count ? 0.0f : 6 * (summit.y - top.front().y));
   }
   kit.Flat(summit, summitW, summitD, ROCK_TOP, summitYaw);

@@ -75,35 +75,33 @@ Vec3 OnSide(unsigned side, float along, float in, float y) {
   return out * (H - in) + across * along + Vec3(0, y, 0);
 }
 
-// The outline at the asphalt's height of a kerb stone centred at c, size across x and z; the
-// asphalt is drawn only round the stones.
-std::vector<Vec3> Footprint(const Vec3& c, float sizeX, float sizeZ) {
+// A rectangle at the asphalt's height, centred at (x, z): where the asphalt shows, or a stone
+// that hides it.
+std::vector<Vec3> AsphaltOutline(float x, float z, float sizeX, float sizeZ) {
   const float y = RoadMeshes::ASPHALT_Y;
-  return {{c.x - sizeX / 2, y, c.z - sizeZ / 2},
-          {c.x + sizeX / 2, y, c.z - sizeZ / 2},
-          {c.x + sizeX / 2, y, c.z + sizeZ / 2},
-          {c.x - sizeX / 2, y, c.z + sizeZ / 2}};
+  return {{x - sizeX / 2, y, z - sizeZ / 2},
+          {x + sizeX / 2, y, z - sizeZ / 2},
+          {x + sizeX / 2, y, z + sizeZ / 2},
+          {x - sizeX / 2, y, z + sizeZ / 2}};
 }
 
-using Footprints = std::vector<std::vector<Vec3>>;
-
-void Kerb(ShapeKit& kit, unsigned side, Footprints& stones) {
+void Kerb(ShapeKit& kit, unsigned side) {
   const float w = RoadMeshes::KERB_WIDTH, h = RoadMeshes::KERB_HEIGHT;
   Vec3 c = OnSide(side, 0, w / 2, h / 2);
   bool alongX = side == F || side == B;
   kit.Block(c, alongX ? Vec3(U, h, w) : Vec3(w, h, U), KERB);
-  stones.push_back(alongX ? Footprint(c, U, w) : Footprint(c, w, U));
   // The gutter along the kerb, a shade darker than the road.
   Vec3 gutter = OnSide(side, 0, w + 0.04f, RoadMeshes::WEAR_Y);
   kit.Flat(gutter, alongX ? U : 0.08f, alongX ? 0.08f : U, KERB_EDGE);
 }
 
 // A corner stone where two open sides meet, so that the junction keeps its kerb lines.
-void Nub(ShapeKit& kit, float sx, float sz, Footprints& stones) {
+// Returns its outline, which the asphalt goes round.
+std::vector<Vec3> Nub(ShapeKit& kit, float sx, float sz) {
   const float w = RoadMeshes::KERB_WIDTH, h = RoadMeshes::KERB_HEIGHT;
   Vec3 c{sx * (H - w / 2), h / 2, sz * (H - w / 2)};
   kit.Block(c, {w, h, w}, KERB);
-  stones.push_back(Footprint(c, w, w));
+  return AsphaltOutline(c.x, c.z, w, w);
 }
 
 // A line painted along the travel axis of a side's lane, from the edge `from` to `to` inwards.
@@ -129,29 +127,23 @@ void Zebra(ShapeKit& kit, unsigned side) {
 MeshPtr BuildShape(RoadShape shape) {
   ShapeKit kit;
   unsigned exits = ExitsOf(shape);
-  Footprints kerbs, nubs;
   for (unsigned s : {F, B, L, R}) {
-    if (!(exits & s)) Kerb(kit, s, kerbs);
+    if (!(exits & s)) Kerb(kit, s);
   }
   // Corner stones between two open sides.
   const struct {
     unsigned a, b;
     float sx, sz;
   } corners[4] = {{F, L, -1, 1}, {F, R, 1, 1}, {B, L, -1, -1}, {B, R, 1, -1}};
+  std::vector<std::vector<Vec3>> nubs;
   for (const auto& c : corners) {
-    if ((exits & c.a) && (exits & c.b)) Nub(kit, c.sx, c.sz, nubs);
+    if ((exits & c.a) && (exits & c.b)) nubs.push_back(Nub(kit, c.sx, c.sz));
   }
-  // The asphalt between the kerbs (each runs along a whole side), round the corner stones.
-  float x0 = -H, x1 = H, z0 = -H, z1 = H;
-  for (const std::vector<Vec3>& k : kerbs) {
-    float kx0 = k[0].x, kx1 = k[2].x, kz0 = k[0].z, kz1 = k[2].z;
-    if (kx1 - kx0 > kz1 - kz0) {
-      (kz0 < 0 ? z0 : z1) = kz0 < 0 ? kz1 : kz0;
-    } else {
-      (kx0 < 0 ? x0 : x1) = kx0 < 0 ? kx1 : kx0;
-    }
-  }
-  kit.Ledge(Footprint({(x0 + x1) / 2, 0, (z0 + z1) / 2}, x1 - x0, z1 - z0), nubs, ASPHALT);
+  // The asphalt between the kerbs (each runs along a whole closed side), round the corner stones.
+  const float w = RoadMeshes::KERB_WIDTH;
+  float x0 = (exits & L) ? -H : -H + w, x1 = (exits & R) ? H : H - w;
+  float z0 = (exits & B) ? -H : -H + w, z1 = (exits & F) ? H : H - w;
+  kit.Ledge(AsphaltOutline((x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0), nubs, ASPHALT);
 
   const float edgeIn = RoadMeshes::KERB_WIDTH;  // where a lane meets a closed side's kerb
   switch (shape) {
