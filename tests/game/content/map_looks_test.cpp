@@ -385,11 +385,12 @@ struct SkyFaces {
 
 // Seen from above, a lot is one surface: a body's top, a parapet's or a band's top hidden under
 // the tar, the pad's top under the bodies standing on it, a mesa's band under the band above are
-// layers a software rasteriser still pays for in every frame of the town. And the lot has no
-// hole. (The hotel stands its storeys on each other's roofs, which stay whole under them.)
+// layers a software rasteriser still pays for in every frame of the town, and so is the tar of a
+// roof under the storey above. And the lot has no hole.
 TEST_F(MapLooksTest, LotsAreOneLayerSeenFromAbove) {
   const float aboveGround = 0.05f;  // under the pad's top
-  for (const char* style : {"AdobeHouse", "Cottage", "Shop", "GasStation", "Motel", "RowHouses", "Saloon", "Mesa"}) {
+  for (const char* style :
+       {"AdobeHouse", "Cottage", "Shop", "GasStation", "Motel", "RowHouses", "Saloon", "Hotel", "Mesa"}) {
     BuildingMeshes::Look look = BuildingMeshes::Get(style, {4, 4}, 3.0f);
     ASSERT_TRUE(look.mesh) << style;
     bool paved = std::string(style) != "Mesa";
@@ -414,8 +415,10 @@ TEST_F(MapLooksTest, LotsAreOneLayerSeenFromAbove) {
     std::string seen;
     for (auto [n, count] : histogram)
       seen += " " + std::to_string(n) + ":" + std::to_string(count);
-    EXPECT_EQ(layers[layers.size() / 2], 1)
-        << style << ": most of the lot is drawn more than once (layers:" << seen << ")";
+    // Porches, awnings, signs and roof-top boxes stand over what is under them; whole layers do not.
+    size_t twice = static_cast<size_t>(std::count_if(layers.begin(), layers.end(), [](int n) { return n > 1; }));
+    EXPECT_LE(twice * 10, layers.size() * 3)
+        << style << ": over three tenths of the lot is drawn more than once (layers:" << seen << ")";
   }
 }
 

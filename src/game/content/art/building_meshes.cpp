@@ -74,10 +74,19 @@ class Builder {
 
   /// A flat roof: the parapet of the wall colour round a tar surface, seen from above. The
   /// parapet's top is a ring: under the tar there is nothing to draw.
-  void FlatRoof(const Mass& m, const Color& rim, float rimHeight = 0.12f, const Color& roof = ROOF_TAR) {
+  /// `above`: masses standing on the roof (from inside its parapet), round which the tar is laid.
+  void FlatRoof(const Mass& m, const Color& rim, float rimHeight = 0.12f, const Color& roof = ROOF_TAR,
+                const std::vector<Mass>& above = {}) {
     const float t = 0.07f;
     const float top = m.y1 + rimHeight;
-    kit.Flat({m.x, top + 0.004f, m.z}, m.w - 2 * t, m.d - 2 * t, roof);
+    if (above.empty()) {
+      kit.Flat({m.x, top + 0.004f, m.z}, m.w - 2 * t, m.d - 2 * t, roof);
+    } else {
+      std::vector<std::vector<Vec3>> feet;
+      for (const Mass& a : above)
+        feet.push_back(Outline(a.x, a.z, a.w, a.d, top + 0.004f));
+      kit.Ledge(Outline(m.x, m.z, m.w - 2 * t, m.d - 2 * t, top + 0.004f), feet, roof);
+    }
     kit.Add(Walls(), {m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
     // The ring's strips reach a little under the tar, so that no gap opens along its edge.
     const float band = t + 0.03f;
@@ -570,7 +579,7 @@ MeshPtr Hotel(float w, float d, float h) {
   for (int i = 0; i < 3; ++i) {
     const Mass& m = levels[i];
     b.RoofedBody(m, tones[i]);
-    b.FlatRoof(m, tones[i], 0.12f);
+    b.FlatRoof(m, tones[i], 0.12f, ROOF_TAR, i < 2 ? std::vector<Mass>{levels[i + 1]} : std::vector<Mass>{});
     int windows = i == 0 ? 5 : (i == 1 ? 3 : 2);
     float wy = m.y0 + (i == 0 ? 0.55f : 0.45f);
     for (int face = 0; face < 4; ++face) {
