@@ -672,14 +672,14 @@ bool BuildingMeshes::HasStyle(const std::string& style) {
 
 BuildingMeshes::Look BuildingMeshes::Get(const std::string& style, Vec2i size, float height) {
   float w = static_cast<float>(size.x), d = static_cast<float>(size.y);
-  if (style == "Warehouse") return {ShapeKit::Cached("Building/Warehouse", Warehouse), {w, 1, d}};
+  if (style == "Warehouse") return {ShapeKit::Cached("Building/Warehouse", Warehouse), {w, 1, d}, 1, 1};
   if (style == "Mesa") return {ShapeKit::Cached("Building/Mesa", Mesa), {w, height, d}};
   auto it = FixedStyles().find(style);
   if (it == FixedStyles().end()) return {};
   std::string key = "Building/" + style + "/" + std::to_string(size.x) + "x" + std::to_string(size.y) + "/" +
                     std::to_string(static_cast<int>(height * 100));
   const StyleMaker& make = it->second;
-  return {ShapeKit::Cached(key, [&] { return make(w, d, height); })};
+  return {ShapeKit::Cached(key, [&] { return make(w, d, height); }), {1, 1, 1}, w, d};
 }
 
 MeshPtr BuildingMeshes::Wall() {

@@ -20,6 +20,9 @@ class BuildingMeshes {
   struct Look {
     MeshPtr mesh;
     Vec3 scale{1, 1, 1};
+    /// The pad that paves the lot under the look, in the mesh's own units, centred (0 where the
+    /// look has none: a mesa stands on the sand).
+    float padWidth = 0, padDepth = 0;
   };
 
   /// The look of style over a footprint of size (world units, width along x) and height.

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/content/art/art_materials.h"
 #include "game/content/art/building_meshes.h"
+#include "game/content/art/paved_ground.h"
 #include "game/content/art/scenery_meshes.h"
 #include "game/content/art/shape_kit.h"
 #include "game/map/level_map.h"
@@ -34,6 +37,64 @@ void AddScenery(GameObject& root, const std::string& kind, const Vec3& position,
   auto* renderer = o->AddComponent<MeshRenderer>();
   renderer->Set(mesh, ArtMaterials::Painted());
   renderer->SetStatic(true);
+}
+
+// The sand's tiles over the whole ground (world units), less the town's paved ground: what is
+// paved hides the sand under it from every view above, yet a rasteriser would still draw it.
+// The paved areas are gathered on a grid of `step` over the town's rectangle and merged into
+// few rectangles; the sand reaches a little in under their edges.
+MeshPtr SandAround(const std::vector<PavedGround::Area>& paved, float halfWidth, float halfDepth, float step) {
+  const int columns = std::max(1, static_cast<int>(std::lround(2 * halfWidth / step)));
+  const int rows = std::max(1, static_cast<int>(std::lround(2 * halfDepth / step)));
+  std::vector<char> covered(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+  auto at = [&](int i, int j) -> char& { return covered[static_cast<size_t>(i) + static_cast<size_t>(j) * columns]; };
+  const float EDGE = 1e-3f;
+  for (const PavedGround::Area& a : paved) {
+    // The grid squares wholly inside the area.
+    int i0 = std::max(0, static_cast<int>(std::ceil((a.x0 + halfWidth - EDGE) / step)));
+    int i1 = std::min(columns, static_cast<int>(std::floor((a.x1 + halfWidth + EDGE) / step)));
+    int j0 = std::max(0, static_cast<int>(std::ceil((a.z0 + halfDepth - EDGE) / step)));
+    int j1 = std::min(rows, static_cast<int>(std::floor((a.z1 + halfDepth + EDGE) / step)));
+    for (int j = j0; j < j1; ++j) {
+      for (int i = i0; i < i1; ++i)
+        at(i, j) = 1;
+    }
+  }
+  // Greedy rectangles: along a row as far as it is paved, then down while the whole run is.
+  const float REACH = 0.1f;  // how far the sand stays in under the paving's edges
+  std::vector<std::vector<Vec3>> holes;
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < columns; ++i) {
+      if (at(i, j) != 1) continue;
+      int w = 1;
+      while (i + w < columns && at(i + w, j) == 1)
+        ++w;
+      int h = 1;
+      while (j + h < rows && std::all_of(&at(i, j + h), &at(i, j + h) + w, [](char c) { return c == 1; }))
+        ++h;
+      for (int y = j; y < j + h; ++y)
+        std::fill(&at(i, y), &at(i, y) + w, 2);
+      float x0 = -halfWidth + static_cast<float>(i) * step + REACH, x1 = x0 + static_cast<float>(w) * step - 2 * REACH;
+      float z0 = -halfDepth + static_cast<float>(j) * step + REACH, z1 = z0 + static_cast<float>(h) * step - 2 * REACH;
+      if (x1 > x0 && z1 > z0) holes.push_back({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}});
+    }
+  }
+  ShapeKit kit;
+  const int TILES = 32;  // of 125 units, as the plane it replaces
+  const float tile = GROUND_SIZE / TILES;
+  for (int j = 0; j < TILES; ++j) {
+    for (int i = 0; i < TILES; ++i) {
+      float x0 = -GROUND_SIZE / 2 + static_cast<float>(i) * tile, z0 = -GROUND_SIZE / 2 + static_cast<float>(j) * tile;
+      bool overTown = x0 < halfWidth && x0 + tile > -halfWidth && z0 < halfDepth && z0 + tile > -halfDepth;
+      if (overTown) {
+        kit.Ledge({{x0, 0, z0}, {x0 + tile, 0, z0}, {x0 + tile, 0, z0 + tile}, {x0, 0, z0 + tile}}, holes,
+                  Color::White());
+      } else {
+        kit.Flat({x0 + tile / 2, 0, z0 + tile / 2}, tile, tile, Color::White());
+      }
+    }
+  }
+  return kit.Build("Sand");
 }
 
 }  // namespace
@@ -95,8 +156,21 @@ GameObject* DesertEnvironment::Create(float halfWidth, float halfDepth) {
 }
 
 GameObject* DesertEnvironment::Create(const LevelMap& map) {
-  return Create(static_cast<float>(map.mapSize.x) * map.mapCellUnit / 2,
-                static_cast<float>(map.mapSize.y) * map.mapCellUnit / 2);
+  float halfWidth = static_cast<float>(map.mapSize.x) * map.mapCellUnit / 2;
+  float halfDepth = static_cast<float>(map.mapSize.y) * map.mapCellUnit / 2;
+  GameObject* root = Create(halfWidth, halfDepth);
+  const Scene* scene = map.GetGameObject() ? map.GetGameObject()->GetScene() : nullptr;
+  Transform* ground = root->transform.Find("Ground");
+  MeshRenderer* sand = ground ? ground->GetGameObject()->GetComponent<MeshRenderer>() : nullptr;
+  if (scene && sand) {
+    std::vector<PavedGround::Area> paved = PavedGround::In(*scene);
+    if (!paved.empty()) {
+      // In world units, so that the sand's cuts are as fine as the town's cells.
+      ground->SetLocalScale({1, 1, 1});
+      sand->SetMesh(SandAround(paved, halfWidth, halfDepth, map.mapCellUnit / 2));
+    }
+  }
+  return root;
 }
 
 void DesertEnvironment::SetUpWorldCamera(Camera& camera) {

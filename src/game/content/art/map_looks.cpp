@@ -10,6 +10,7 @@
 #include "game/content/art/building_meshes.h"
 #include "game/content/art/item_meshes.h"
 #include "game/content/art/look_variation.h"
+#include "game/content/art/paved_ground.h"
 #include "game/content/art/road_crossing_aligner.h"
 #include "game/content/art/road_meshes.h"
 #include "game/content/art/scenery_meshes.h"
@@ -52,6 +53,13 @@ MeshRenderer* AddStaticMiniMapObject(GameObject& parent, const std::string& name
   MeshRenderer* r = AddMiniMapObject(parent, name, std::move(mesh));
   r->SetStatic(true);
   return r;
+}
+
+// The look hides the ground under it (see PavedGround).
+void Pave(GameObject& look, float width, float depth) {
+  auto* paved = look.AddComponent<PavedGround>();
+  paved->width = width;
+  paved->depth = depth;
 }
 
 GameObject* FindChild(GameObject& parent, const std::string& name) {
@@ -97,6 +105,7 @@ void AddRoadLook(RoadPiece& road) {
   if (!look) {
     look = AddStaticLook(block, "RoadLook", nullptr, ArtMaterials::Painted())->GetGameObject();
     AddStaticMiniMapObject(block, "MiniMapRoad", RoadMeshes::MiniMapTile());
+    Pave(*look, MAP_CELL_UNIT, MAP_CELL_UNIT);
   }
   look->GetComponent<MeshRenderer>()->SetMesh(RoadMeshes::Shape(road.shape));
   look->transform.SetLocalRotation(Quat::Euler(0, road.markingsYaw, 0));
@@ -147,11 +156,13 @@ void AddBuildingLook(GameObject& building, const std::string& style, Vec2i size,
   if (!look.mesh) look = BuildingMeshes::Get("Warehouse", size, height);
   MeshRenderer* r = AddStaticLook(building, "BuildingLook", look.mesh, ArtMaterials::Painted());
   r->GetTransform().SetLocalScale(look.scale);
+  if (look.padWidth > 0) Pave(*r->GetGameObject(), look.padWidth, look.padDepth);
 }
 
 void AddWallLook(GameObject& wall) {
   MeshRenderer* r = AddStaticLook(wall, "WallLook", BuildingMeshes::Wall(), ArtMaterials::Painted());
   r->GetGameObject()->AddComponent<LookVariation>()->step = 90;
+  Pave(*r->GetGameObject(), MAP_CELL_UNIT, MAP_CELL_UNIT);
   AddStaticMiniMapObject(wall, "MiniMapWall", BuildingMeshes::WallMiniMapTile());
 }
 

@@ -1,7 +1,9 @@
 #include "game/content/art/shape_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 #include "engine/render/mesh_primitives.h"
@@ -123,6 +125,21 @@ std::vector<Vec3> Grown(std::vector<Vec3> poly, float by) {
 
 // Appends the convex parts of poly outside foot to out, each reaching `reach` in under it.
 void Subtract(std::vector<Vec3> poly, const std::vector<Vec3>& foot, float reach, std::vector<std::vector<Vec3>>& out) {
+  // A foot clear of the polygon leaves it whole (its edges' lines would still cut it up).
+  auto box = [](const std::vector<Vec3>& points, float& x0, float& x1, float& z0, float& z1) {
+    x0 = z0 = std::numeric_limits<float>::max();
+    x1 = z1 = std::numeric_limits<float>::lowest();
+    for (const Vec3& p : points) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+  };
+  float px0, px1, pz0, pz1, fx0, fx1, fz0, fz1;
+  box(poly, px0, px1, pz0, pz1);
+  box(foot, fx0, fx1, fz0, fz1);
+  if (fx0 >= px1 || fx1 <= px0 || fz0 >= pz1 || fz1 <= pz0) {
+    out.push_back(std::move(poly));
+    return;
+  }
   float turn = SignedArea2(foot) < 0 ? -1.0f : 1.0f;
   for (size_t i = 0; i < foot.size() && poly.size() >= 3; ++i) {
     const Vec3 &a = foot[i], &b = foot[(i + 1) % foot.size()];
