@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
   } removeSave{save};
   if (o.map.empty()) {
     mr::LaunchOptions::Set("difficulty", o.difficulty);
-    mr::LaunchOptions::Set("autoplay", "1");
+    if (o.scene == "Desert") mr::LaunchOptions::Set("autoplay", "1");  // the menu would start the tutorial
     mr::RegisterGameScenes(engine);
     engine.LoadScene(o.scene);
   } else {

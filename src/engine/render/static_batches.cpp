@@ -200,6 +200,7 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
     std::vector<Vertex> vertices;
     vertices.reserve(cells.vertices);
     g.indices.reserve(cells.indices);
+    g.areas.reserve(cells.indices / 3);
     for (auto& [coord, list] : cells.byCell) {
       Cell cell;
       cell.first = static_cast<uint32_t>(g.indices.size());
@@ -235,14 +236,14 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
           triangles.push_back(t);
         }
       }
-      // Small first: details hide the faces behind them, and the tiny ones are a prefix that
-      // far views leave out.
+      // Small first: details hide the faces behind them, and what a far view leaves out is a
+      // prefix.
       std::sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
         return x.area < y.area || (x.area == y.area && x.order < y.order);
       });
       for (const Triangle& t : triangles) {
-        if (t.area < DETAIL_AREA) ++cell.tiny;
         g.indices.insert(g.indices.end(), {t.a, t.b, t.c});
+        g.areas.push_back(t.area);
       }
       cell.count = static_cast<uint32_t>(g.indices.size()) - cell.first;
       if (g.cells.empty()) {
@@ -281,10 +282,14 @@ void StaticBatches::Gather(const Frustum& frustum, const View& view, std::vector
               seen.front().depth, seen.front().depth, 0};
     for (const Seen& s : seen) {
       const Cell& cell = g.cells[s.cell];
-      // A tiny triangle covers pixelsPerUnit^2 * area / distance^2 square pixels at most.
-      float nearest = std::max(s.depth, 1e-3f);
-      float covers = view.pixelsPerUnit * view.pixelsPerUnit * DETAIL_AREA / (nearest * nearest);
-      uint32_t skip = view.pixelsPerUnit > 0 && covers < DETAIL_PIXELS ? cell.tiny : 0;
+      // A triangle covers pixelsPerUnit^2 * area / distance^2 square pixels at most.
+      uint32_t skip = 0;
+      if (view.pixelsPerUnit > 0) {
+        float nearest = std::max(s.depth, 1e-3f) / view.pixelsPerUnit;
+        const float* areas = g.areas.data() + cell.first / 3;
+        skip = static_cast<uint32_t>(
+            std::lower_bound(areas, areas + cell.count / 3, DETAIL_PIXELS * nearest * nearest) - areas);
+      }
       const uint32_t* from = g.indices.data() + cell.first + 3 * skip;
       indices.insert(indices.end(), from, g.indices.data() + cell.first + cell.count);
       draw.farDepth = std::max(draw.farDepth, s.depth + 2 * cell.bounds.Extents().Magnitude());

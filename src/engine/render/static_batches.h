@@ -33,9 +33,9 @@ class StaticBatches {
  public:
   /// Cell size on the ground plane, in world units.
   static constexpr float CELL = 4;
-  /// Triangles smaller than this (world square units) are left out where they would cover
-  /// less than DETAIL_PIXELS square pixels: too small to be seen.
-  static constexpr float DETAIL_AREA = 0.01f;
+  /// A cell leaves out the triangles that would cover less than this many square pixels at
+  /// its nearest point, seen face on: too small to be seen, yet each costs the rasteriser its
+  /// setup. Far from the camera that takes whole details away (a level of detail by size).
   static constexpr float DETAIL_PIXELS = 0.5f;
 
   /// One merged mesh to draw for a camera: its indices are [firstIndex, firstIndex +
@@ -98,8 +98,8 @@ class StaticBatches {
  private:
   struct Cell {
     Bounds bounds;
-    /// Into the group's indices: the cell's tiny triangles, then the rest.
-    uint32_t first = 0, tiny = 0, count = 0;
+    /// Into the group's indices: the cell's triangles, smallest first.
+    uint32_t first = 0, count = 0;
     float largestTriangle = 0;
   };
   struct Group {
@@ -107,6 +107,7 @@ class StaticBatches {
     MaterialPtr material;
     MeshPtr mesh;  // the vertices
     std::vector<uint32_t> indices;
+    std::vector<float> areas;  // each triangle's, in the order of indices
     Bounds bounds;
     std::vector<Cell> cells;
     bool released = false;  // its vertices were let go: a backend holds them

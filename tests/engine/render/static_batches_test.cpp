@@ -160,15 +160,23 @@ TEST_F(StaticBatchesTest, OnlyTheCellsInViewAreDrawnInOneCallNearestFirst) {
 }
 
 TEST_F(StaticBatchesTest, FarCellsLeaveOutTrianglesTooSmallToCoverAPixel) {
-  // Pebbles: boxes whose faces are far smaller than the tiny-triangle area.
-  auto pebble = [&](float z) { Cube({0, 0, z}, stone)->GetTransform().SetLocalScale({0.05f, 0.05f, 0.05f}); };
-  pebble(5);
-  pebble(150);
+  // Boxes of 12 triangles, each half a face. Here a triangle of area A seen face on at depth d
+  // covers about 623^2 * A / d^2 square pixels: left out below half a pixel.
+  auto box = [&](float x, float z, float size) {
+    Cube({x, 0, z}, stone)->GetTransform().SetLocalScale({size, size, size});
+  };
+  box(0, 5, 0.05f);    // a pebble near by: 2 square pixels a triangle, drawn
+  box(0, 150, 0.05f);  // the same far away: 0.02
+  box(1, 150, 0.2f);   // a detail far away: 0.3, left out as well
+  box(-1, 150, 1);     // a block far away: 7, drawn
   const RenderFrame& f = Frame();
-  EXPECT_EQ(Merged(f).first, 12u);  // the near one only
+  EXPECT_EQ(Merged(f).first, 24u);
   const DrawBatch* b = FirstMerged(f);
   ASSERT_TRUE(b);
   EXPECT_LT(b->mesh->Vertices()[f.mergedIndices[b->firstIndex]].position.z, 10.0f);
+  // Up close the far boxes are drawn whole.
+  camera->GetTransform().SetPosition({0, 2, 140});
+  EXPECT_EQ(Merged(Frame()).first, 36u);
 }
 
 /// A drawing backend that records the meshes it is asked to upload ahead of their first draw.
