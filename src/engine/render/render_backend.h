@@ -26,6 +26,9 @@ class RenderBackend {
   virtual bool Holds(const Mesh& /*mesh*/) const { return false; }
   /// Uploads the mesh ahead of its first draw (a GPU backend); nothing otherwise.
   virtual void Prepare(const Mesh& /*mesh*/) {}
+  /// Whether a pass draws a camera's triangles that face away from it (the sun's shadow map
+  /// does). If not, what faces away from a camera need not be handed over at all.
+  virtual bool DrawsBackFaces() const { return false; }
 };
 
 /// Draws nothing; counts what a frame would draw, when asked.

@@ -252,6 +252,7 @@ void RenderSystem::GatherCamera(const Camera& camera, RenderFrame& out) {
   if (staticBatching) {
     StaticBatches::View seen{camPos, camForward, mask, 0};
     if (!camera.Orthographic()) seen.pixelsPerUnit = view.projection.m[5] * view.pixelRect.height * 0.5f;
+    seen.leaveOutBackFaces = !backend->DrawsBackFaces();
     scratch->merged.clear();
     scratch->statics->Gather(frustum, seen, scratch->merged, out.mergedIndices);
     for (const StaticBatches::Draw& d : scratch->merged) {

@@ -31,6 +31,33 @@ bool Mergeable(const MeshRenderer& r) {
   return true;
 }
 
+/// The facing of a triangle by its winding's normal: an axis when it lies along one (so near that
+/// the camera's side of the cell's box decides), otherwise the last.
+int FacingOf(const Vec3& normal) {
+  float length = normal.Magnitude();
+  if (length <= 0) return StaticBatches::FACINGS - 1;
+  const float along = 1 - 1e-6f;  // the rest of the normal is under 0.0015 of it
+  const float axes[3] = {normal.x, normal.y, normal.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(axes[axis]) >= along * length) return 2 * axis + (axes[axis] > 0 ? 0 : 1);
+  }
+  return StaticBatches::FACINGS - 1;
+}
+
+/// Which of a cell's axis facings turn away from a camera at eye, wherever their faces lie in
+/// the box: a face is seen from the side its winding's normal points to.
+void FacingAway(const Bounds& box, const Vec3& eye, bool (&behind)[StaticBatches::FACINGS]) {
+  // A facing's normal may lean by 0.0015: the camera must be clear of the box by that much of
+  // its distance to the box's far side.
+  float slack = 0.002f * ((box.center - eye).Magnitude() + box.Extents().Magnitude());
+  const Vec3 low = box.Min(), high = box.Max();
+  const float eyeAxes[3] = {eye.x, eye.y, eye.z}, lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    behind[2 * axis] = eyeAxes[axis] < lows[axis] - slack;       // faces along +axis, eye below them all
+    behind[2 * axis + 1] = eyeAxes[axis] > highs[axis] + slack;  // faces along -axis, eye above them all
+  }
+}
+
 /// A renderer's part in one merged mesh: one sub-mesh of its mesh.
 struct Member {
   const MeshRenderer* renderer;
@@ -188,6 +215,7 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
 
   std::vector<int32_t> remap;
   struct Triangle {
+    int facing;
     float area;
     uint32_t order;  // as the members gave them: ties keep it
     uint32_t a, b, c;
@@ -229,18 +257,31 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
           return static_cast<uint32_t>(remap[source]);
         };
         for (uint32_t k = sub.indexStart; k + 2 < sub.indexStart + sub.indexCount; k += 3) {
-          Triangle t{0, static_cast<uint32_t>(triangles.size()), index(mesh.Indices()[k]), index(mesh.Indices()[k + 1]),
+          Triangle t{0,
+                     0,
+                     static_cast<uint32_t>(triangles.size()),
+                     index(mesh.Indices()[k]),
+                     index(mesh.Indices()[k + 1]),
                      index(mesh.Indices()[k + 2])};
           const Vec3& a = vertices[t.a].position;
-          t.area = 0.5f * Vec3::Cross(vertices[t.b].position - a, vertices[t.c].position - a).Magnitude();
+          Vec3 normal = Vec3::Cross(vertices[t.b].position - a, vertices[t.c].position - a);
+          t.area = 0.5f * normal.Magnitude();
+          t.facing = FacingOf(normal);
           triangles.push_back(t);
         }
       }
-      // Small first: details hide the faces behind them, and what a far view leaves out is a
-      // prefix.
+      // By facing, then small first: details hide the faces behind them, and what a far view
+      // leaves out of a facing is a prefix.
       std::sort(triangles.begin(), triangles.end(), [](const Triangle& x, const Triangle& y) {
+        if (x.facing != y.facing) return x.facing < y.facing;
         return x.area < y.area || (x.area == y.area && x.order < y.order);
       });
+      size_t next = 0;
+      for (int f = 0; f <= FACINGS; ++f) {
+        while (next < triangles.size() && triangles[next].facing < f)
+          ++next;
+        cell.facingStart[f] = static_cast<uint32_t>(next);
+      }
       for (const Triangle& t : triangles) {
         g.indices.insert(g.indices.end(), {t.a, t.b, t.c});
         g.areas.push_back(t.area);
@@ -283,15 +324,21 @@ void StaticBatches::Gather(const Frustum& frustum, const View& view, std::vector
     for (const Seen& s : seen) {
       const Cell& cell = g.cells[s.cell];
       // A triangle covers pixelsPerUnit^2 * area / distance^2 square pixels at most.
-      uint32_t skip = 0;
+      float smallest = 0;
       if (view.pixelsPerUnit > 0) {
         float nearest = std::max(s.depth, 1e-3f) / view.pixelsPerUnit;
-        const float* areas = g.areas.data() + cell.first / 3;
-        skip = static_cast<uint32_t>(
-            std::lower_bound(areas, areas + cell.count / 3, DETAIL_PIXELS * nearest * nearest) - areas);
+        smallest = DETAIL_PIXELS * nearest * nearest;
       }
-      const uint32_t* from = g.indices.data() + cell.first + 3 * skip;
-      indices.insert(indices.end(), from, g.indices.data() + cell.first + cell.count);
+      bool behind[FACINGS] = {};
+      if (view.leaveOutBackFaces && view.pixelsPerUnit > 0) FacingAway(cell.bounds, view.position, behind);
+      const float* areas = g.areas.data() + cell.first / 3;
+      for (int f = 0; f < FACINGS; ++f) {
+        uint32_t begin = cell.facingStart[f], end = cell.facingStart[f + 1];
+        if (begin == end || behind[f]) continue;
+        if (smallest > 0) begin = static_cast<uint32_t>(std::lower_bound(areas + begin, areas + end, smallest) - areas);
+        indices.insert(indices.end(), g.indices.data() + cell.first + 3 * begin,
+                       g.indices.data() + cell.first + 3 * end);
+      }
       draw.farDepth = std::max(draw.farDepth, s.depth + 2 * cell.bounds.Extents().Magnitude());
       draw.largestTriangle = std::max(draw.largestTriangle, cell.largestTriangle);
     }

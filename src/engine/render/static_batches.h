@@ -2,8 +2,10 @@
 // and opaque material, their vertices moved into world space once and their triangles grouped
 // in cells of the ground plane. Each frame a camera draws one merged mesh in one call: the
 // triangles of the cells it sees, nearest cell first, so that hidden surfaces are mostly
-// rejected before they are shaded; far cells leave out their tiny triangles. Within a cell the
-// small triangles come first: an object's details stand in front of its big faces. Renderers
+// rejected before they are shaded; far cells leave out their tiny triangles, and a cell leaves out
+// its faces along an axis that all turn away from the camera (the walls' far sides, which the GPU
+// would only cull after shading their corners). Within a cell the small triangles come first: an
+// object's details stand in front of its big faces. Renderers
 // that cannot be merged (transparent materials) are handed back to be drawn one by one.
 // Everything is merged again when a static renderer comes, goes, moves or changes its mesh or
 // materials. A scene loaded in the background can be merged ahead, before its renderers are
@@ -37,6 +39,8 @@ class StaticBatches {
   /// its nearest point, seen face on: too small to be seen, yet each costs the rasteriser its
   /// setup. Far from the camera that takes whole details away (a level of detail by size).
   static constexpr float DETAIL_PIXELS = 0.5f;
+  /// Which way a triangle faces: along one of the axes (+x, -x, +y, -y, +z, -z), or otherwise.
+  static constexpr int FACINGS = 7;
 
   /// One merged mesh to draw for a camera: its indices are [firstIndex, firstIndex +
   /// indexCount) of the list Gather fills.
@@ -58,6 +62,8 @@ class StaticBatches {
     /// Pixels a world unit covers at a distance of one unit (0: an orthographic camera, which
     /// leaves nothing out).
     float pixelsPerUnit = 0;
+    /// Whether the faces turned away from the camera may be left out (no pass draws them).
+    bool leaveOutBackFaces = false;
   };
 
   StaticBatches();
@@ -98,8 +104,10 @@ class StaticBatches {
  private:
   struct Cell {
     Bounds bounds;
-    /// Into the group's indices: the cell's triangles, smallest first.
+    /// Into the group's indices: the cell's triangles by facing, each facing smallest first.
     uint32_t first = 0, count = 0;
+    /// Where each facing's triangles begin, counted in triangles from first; the last is the end.
+    uint32_t facingStart[FACINGS + 1] = {};
     float largestTriangle = 0;
   };
   struct Group {

@@ -19,11 +19,17 @@
 namespace mr {
 namespace {
 
+/// Counts as a backend with the sun's shadow map would: every face of a merged mesh is handed
+/// over, seen or not.
+struct BackFaceDrawingBackend : NullRenderBackend {
+  bool DrawsBackFaces() const override { return true; }
+};
+
 class StaticBatchesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Device::SetScreenSize(1280, 720);
-    render = engine.AddSystem(std::make_unique<RenderSystem>());
+    render = engine.AddSystem(std::make_unique<RenderSystem>(std::make_unique<BackFaceDrawingBackend>()));
     render->SetStaticBatching(true);
     GameObject* c = GameObject::Create("Main Camera");
     c->transform.SetPosition({0, 2, -10});
@@ -179,8 +185,39 @@ TEST_F(StaticBatchesTest, FarCellsLeaveOutTrianglesTooSmallToCoverAPixel) {
   EXPECT_EQ(Merged(Frame()).first, 36u);
 }
 
+TEST(StaticBatchesBackFacesTest, ACellLeavesOutTheFacesTurnedAwayFromTheCameraWhenNoPassDrawsThem) {
+  Device::SetScreenSize(1280, 720);
+  Engine engine;
+  RenderSystem* render = engine.AddSystem(std::make_unique<RenderSystem>());
+  render->SetStaticBatching(true);
+  GameObject* c = GameObject::Create("Main Camera");
+  c->transform.SetPosition({0, 2, -10});
+  c->AddComponent<Camera>()->SetFarClipPlane(200);
+  MaterialPtr stone = Material::Create("Stone", Color::Gray());
+  auto box = [&](const Vec3& p, float yaw) {
+    GameObject* o = GameObject::Create("Box");
+    o->transform.SetPosition(p);
+    o->transform.SetEulerAngles({0, yaw, 0});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->Set(MeshPrimitives::Box(), stone);
+    r->SetStatic(true);
+  };
+  // Ahead and under the eye: its far side and its underside turn away; its sides, in line with
+  // the eye, are kept.
+  box({0, 0, 5}, 0);
+  // Turned by an eighth: only its underside still lies along an axis.
+  box({0, 0, 40}, 45);
+  // Off to the left: its left side turns away too.
+  box({-8, 0, 20}, 90);
+  engine.RunFrame(1.0f / 60);
+  uint32_t triangles = 0;
+  for (const DrawBatch& b : render->LastFrame().batches)
+    triangles += b.merged ? b.Indices().second / 3 : 0;
+  EXPECT_EQ(triangles, 8u + 10u + 6u);
+}
+
 /// A drawing backend that records the meshes it is asked to upload ahead of their first draw.
-struct UploadingBackend : NullRenderBackend {
+struct UploadingBackend : BackFaceDrawingBackend {
   std::vector<const Mesh*> prepared;
   bool DrawsEveryFrame() const override { return true; }
   void Prepare(const Mesh& mesh) override { prepared.push_back(&mesh); }

@@ -1187,6 +1187,8 @@ long GlRenderBackend::FramesDrawn() const { return impl->frameNumber; }
 bool GlRenderBackend::ShadowsDrawn() const { return impl->shadowsDrawn; }
 void GlRenderBackend::SetShadowsAllowed(bool allowed) { impl->shadowsAllowed = allowed; }
 bool GlRenderBackend::ShadowsAllowed() const { return impl->shadowsAllowed; }
+// The shadow map is drawn from the world camera's batches, culling the faces turned to the sun.
+bool GlRenderBackend::DrawsBackFaces() const { return impl->shadowsAllowed && RenderSettings::Current().shadows; }
 void GlRenderBackend::SetMsaaSamples(int samples) { impl->msaaSamples = impl->ClampSamples(samples); }
 int GlRenderBackend::MsaaSamples() const { return impl->msaaSamples; }
 

@@ -36,6 +36,7 @@ class GlRenderBackend : public RenderBackend {
   bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool Holds(const Mesh& mesh) const override;
   void Prepare(const Mesh& mesh) override;
+  bool DrawsBackFaces() const override;
 
   /// Waits until the GPU has finished every command so far (benchmarks time whole frames).
   void Finish();
