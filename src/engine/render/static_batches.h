@@ -2,11 +2,11 @@
 // and opaque material, their vertices moved into world space once and their triangles grouped
 // in cells of the ground plane. Each frame a camera draws one merged mesh in one call: the
 // triangles of the cells it sees, nearest cell first, so that hidden surfaces are mostly
-// rejected before they are shaded; far cells leave out their tiny triangles, and a cell leaves out
-// its faces along an axis that all turn away from the camera (the walls' far sides, which the GPU
-// would only cull after shading their corners). Within a cell the small triangles come first: an
-// object's details stand in front of its big faces. Renderers
-// that cannot be merged (transparent materials) are handed back to be drawn one by one.
+// rejected before they are shaded. A far cell leaves out the triangles too small to be seen, and
+// a cell leaves out its faces along an axis that all turn away from the camera (the walls' far
+// sides, which the GPU would only cull after shading their corners). Within a cell the small
+// triangles come first: an object's details stand in front of its big faces. Renderers that
+// cannot be merged (transparent materials) are handed back to be drawn one by one.
 // Everything is merged again when a static renderer comes, goes, moves or changes its mesh or
 // materials. A scene loaded in the background can be merged ahead, before its renderers are
 // enabled, and the result taken over when they are (the scene's first frame then merges
