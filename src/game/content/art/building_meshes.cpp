@@ -87,13 +87,7 @@ class Builder {
         feet.push_back(Outline(a.x, a.z, a.w, a.d, top + 0.004f));
       kit.Ledge(Outline(m.x, m.z, m.w - 2 * t, m.d - 2 * t, top + 0.004f), feet, roof);
     }
-    kit.Add(Walls(), {m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, rim);
-    // The ring's strips reach a little under the tar, so that no gap opens along its edge.
-    const float band = t + 0.03f;
-    kit.Flat({m.x, top, m.z + (m.d - band) / 2}, m.w, band, rim);
-    kit.Flat({m.x, top, m.z - (m.d - band) / 2}, m.w, band, rim);
-    kit.Flat({m.x - (m.w - band) / 2, top, m.z}, band, m.d - 2 * t, rim);
-    kit.Flat({m.x + (m.w - band) / 2, top, m.z}, band, m.d - 2 * t, rim);
+    Band({m.x, m.y1 + rimHeight / 2, m.z}, {m.w, rimHeight, m.d}, m.w - 2 * t, m.d - 2 * t, rim);
   }
 
   /// A thin band round the top of a mass or under a canopy, of size outer: only the lip of its top
@@ -180,7 +174,7 @@ class Builder {
 
  private:
   static std::vector<Vec3> Outline(float x, float z, float w, float d, float y) {
-    return {{x - w / 2, y, z - d / 2}, {x + w / 2, y, z - d / 2}, {x + w / 2, y, z + d / 2}, {x - w / 2, y, z + d / 2}};
+    return ShapeKit::Rectangle(x - w / 2, z - d / 2, x + w / 2, z + d / 2, y);
   }
   void StandsOnPad(const Mass& m) {
     if (std::fabs(m.y0 - PAD) < 1e-4f) feet.push_back(Outline(m.x, m.z, m.w, m.d, PAD));

@@ -76,7 +76,7 @@ MeshPtr SandAround(const std::vector<PavedGround::Area>& paved, float halfWidth,
         std::fill(&at(i, y), &at(i, y) + w, 2);
       float x0 = -halfWidth + static_cast<float>(i) * step + REACH, x1 = x0 + static_cast<float>(w) * step - 2 * REACH;
       float z0 = -halfDepth + static_cast<float>(j) * step + REACH, z1 = z0 + static_cast<float>(h) * step - 2 * REACH;
-      if (x1 > x0 && z1 > z0) holes.push_back({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}});
+      if (x1 > x0 && z1 > z0) holes.push_back(ShapeKit::Rectangle(x0, z0, x1, z1));
     }
   }
   ShapeKit kit;
@@ -87,8 +87,7 @@ MeshPtr SandAround(const std::vector<PavedGround::Area>& paved, float halfWidth,
       float x0 = -GROUND_SIZE / 2 + static_cast<float>(i) * tile, z0 = -GROUND_SIZE / 2 + static_cast<float>(j) * tile;
       bool overTown = x0 < halfWidth && x0 + tile > -halfWidth && z0 < halfDepth && z0 + tile > -halfDepth;
       if (overTown) {
-        kit.Ledge({{x0, 0, z0}, {x0 + tile, 0, z0}, {x0 + tile, 0, z0 + tile}, {x0, 0, z0 + tile}}, holes,
-                  Color::White());
+        kit.Ledge(ShapeKit::Rectangle(x0, z0, x0 + tile, z0 + tile), holes, Color::White());
       } else {
         kit.Flat({x0 + tile / 2, 0, z0 + tile / 2}, tile, tile, Color::White());
       }

@@ -78,11 +78,7 @@ Vec3 OnSide(unsigned side, float along, float in, float y) {
 // A rectangle at the asphalt's height, centred at (x, z): where the asphalt shows, or a stone
 // that hides it.
 std::vector<Vec3> AsphaltOutline(float x, float z, float sizeX, float sizeZ) {
-  const float y = RoadMeshes::ASPHALT_Y;
-  return {{x - sizeX / 2, y, z - sizeZ / 2},
-          {x + sizeX / 2, y, z - sizeZ / 2},
-          {x + sizeX / 2, y, z + sizeZ / 2},
-          {x - sizeX / 2, y, z + sizeZ / 2}};
+  return ShapeKit::Rectangle(x - sizeX / 2, z - sizeZ / 2, x + sizeX / 2, z + sizeZ / 2, RoadMeshes::ASPHALT_Y);
 }
 
 void Kerb(ShapeKit& kit, unsigned side) {

@@ -64,17 +64,14 @@ MeshPtr ShapeKit::BoxWithout(const std::vector<Vec3>& hiddenFaces) {
 }
 
 MeshPtr ShapeKit::FrustumSides(int segments, float topScale) {
-  return Cached("FrustumSides/" + std::to_string(segments) + "/" + std::to_string(std::lround(topScale * 10000)),
-                [&] {
-                  return Filtered(*MeshPrimitives::Frustum(segments, topScale), "FrustumSides",
-                                  [](const Vertex& a, const Vertex&, const Vertex&) {
-                                    return std::fabs(a.normal.y) < 0.99f;
-                                  });
-                });
+  return Cached("FrustumSides/" + std::to_string(segments) + "/" + std::to_string(std::lround(topScale * 10000)), [&] {
+    return Filtered(*MeshPrimitives::Frustum(segments, topScale), "FrustumSides",
+                    [](const Vertex& a, const Vertex&, const Vertex&) { return std::fabs(a.normal.y) < 0.99f; });
+  });
 }
 
-std::vector<Vec3> ShapeKit::FrustumOutline(int segments, float topScale, float y, const Vec3& centre,
-                                           const Vec3& size, const Vec3& euler) {
+std::vector<Vec3> ShapeKit::FrustumOutline(int segments, float topScale, float y, const Vec3& centre, const Vec3& size,
+                                           const Vec3& euler) {
   // The frustum's corners, as the primitive makes them, shrunk towards the top by the taper.
   Mat4 place = Mat4::TRS(centre, Quat::Euler(euler), size);
   float scale = 1 + (topScale - 1) * (y + 0.5f);
@@ -113,7 +110,8 @@ std::vector<Vec3> Clip(const std::vector<Vec3>& poly, const std::function<float(
 // A convex polygon grown by `by` round its centre.
 std::vector<Vec3> Grown(std::vector<Vec3> poly, float by) {
   Vec3 c{};
-  for (const Vec3& p : poly) c += p;
+  for (const Vec3& p : poly)
+    c += p;
   c = c / static_cast<float>(poly.size());
   for (Vec3& p : poly) {
     Vec3 out{p.x - c.x, 0, p.z - c.z};
@@ -146,7 +144,9 @@ void Subtract(std::vector<Vec3> poly, const std::vector<Vec3>& foot, float reach
     float length = std::hypot(b.x - a.x, b.z - a.z);
     if (length < 1e-6f) continue;
     // Inside the foot along this edge: positive; the distance from the edge's line.
-    auto inside = [&](const Vec3& p) { return turn * ((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / length; };
+    auto inside = [&](const Vec3& p) {
+      return turn * ((b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x)) / length;
+    };
     // What lies outside this edge shows; the rest goes on to the next edge.
     std::vector<Vec3> shown = Clip(poly, [&](const Vec3& p) { return reach - inside(p); });
     if (shown.size() >= 3 && std::fabs(SignedArea2(shown)) > 1e-8f) out.push_back(std::move(shown));
@@ -191,6 +191,10 @@ ShapeKit& ShapeKit::Ledge(const std::vector<Vec3>& top, const std::vector<std::v
   ledge.SetGeometry(std::move(vertices), std::move(indices));
   builder.Add(ledge, frame, color, subMesh);
   return *this;
+}
+
+std::vector<Vec3> ShapeKit::Rectangle(float x0, float z0, float x1, float z1, float y) {
+  return {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}};
 }
 
 MeshPtr ShapeKit::Dome(int segments) {

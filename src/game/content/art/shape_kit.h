@@ -48,6 +48,8 @@ class ShapeKit {
   /// under the lid's edge before it meets the top.
   ShapeKit& Ledge(const std::vector<Vec3>& top, const std::vector<std::vector<Vec3>>& feet, const Color& color,
                   float tuck = 0, int subMesh = 0);
+  /// The outline of the rectangle from (x0, z0) to (x1, z1) at height y, for Ledge.
+  static std::vector<Vec3> Rectangle(float x0, float z0, float x1, float z1, float y = 0);
 
   /// Later parts are placed relative to this frame (e.g. one face of a building).
   void SetFrame(const Mat4& value) { frame = value; }
@@ -62,8 +64,8 @@ class ShapeKit {
   static MeshPtr FrustumSides(int segments, float topScale);
   /// The outline of the unit frustum's cross-section at height y (-0.5 foot, 0.5 top), placed
   /// as Add places the frustum.
-  static std::vector<Vec3> FrustumOutline(int segments, float topScale, float y, const Vec3& centre,
-                                          const Vec3& size, const Vec3& euler = {});
+  static std::vector<Vec3> FrustumOutline(int segments, float topScale, float y, const Vec3& centre, const Vec3& size,
+                                          const Vec3& euler = {});
   /// The upper half of the unit sphere (mounds, domes, cacti sunk into the sand).
   static MeshPtr Dome(int segments);
 
