@@ -21,6 +21,23 @@ std::string Key(const char* kind, float a, float b, float c) {
   return std::string(kind) + ":" + q(a) + ":" + q(b) + ":" + q(c);
 }
 
+// A rounded rectangle's outline, counter-clockwise from the top of its right side: the four
+// corners' arcs from the top-right one on, each from its first point to its last.
+std::vector<Vec3> RoundedOutline(const Vec3& centre, const Vec3& size, float radiusX, float radiusY) {
+  float rx = std::clamp(radiusX, 0.0f, size.x / 2), ry = std::clamp(radiusY, 0.0f, size.y / 2);
+  float hx = size.x / 2 - rx, hy = size.y / 2 - ry;
+  std::vector<Vec3> outline;
+  const Vec3 corners[4] = {{hx, hy, 0}, {-hx, hy, 0}, {-hx, -hy, 0}, {hx, -hy, 0}};
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i <= CORNER_SEGMENTS; ++i) {
+      float angle = (static_cast<float>(k) * 90 + 90.0f * static_cast<float>(i) / CORNER_SEGMENTS) * PI / 180;
+      outline.push_back(
+          {centre.x + corners[k].x + rx * std::cos(angle), centre.y + corners[k].y + ry * std::sin(angle), 0});
+    }
+  }
+  return outline;
+}
+
 }  // namespace
 
 UiShapes& UiShapes::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Color& color) {
@@ -70,18 +87,7 @@ UiShapes& UiShapes::Segment(const Vec3& from, const Vec3& to, float thickness, c
 
 UiShapes& UiShapes::RoundedRect(const Vec3& centre, const Vec3& size, float radiusX, float radiusY,
                                 const Color& color) {
-  float rx = std::clamp(radiusX, 0.0f, size.x / 2), ry = std::clamp(radiusY, 0.0f, size.y / 2);
-  float hx = size.x / 2 - rx, hy = size.y / 2 - ry;
-  std::vector<Vec3> outline;
-  const Vec3 corners[4] = {{hx, hy, 0}, {-hx, hy, 0}, {-hx, -hy, 0}, {hx, -hy, 0}};
-  for (int k = 0; k < 4; ++k) {
-    for (int i = 0; i <= CORNER_SEGMENTS; ++i) {
-      float angle = (static_cast<float>(k) * 90 + 90.0f * static_cast<float>(i) / CORNER_SEGMENTS) * PI / 180;
-      outline.push_back(
-          {centre.x + corners[k].x + rx * std::cos(angle), centre.y + corners[k].y + ry * std::sin(angle), 0});
-    }
-  }
-  return Polygon(outline, color);
+  return Polygon(RoundedOutline(centre, size, radiusX, radiusY), color);
 }
 
 UiShapes& UiShapes::Ellipse(const Vec3& centre, float radiusX, float radiusY, const Color& color, int segments) {
@@ -129,6 +135,26 @@ MeshPtr UiShapes::Cached(const std::string& key, const std::function<MeshPtr()>&
 MeshPtr UiShapes::Panel(float width, float height, float radius) {
   return Cached(Key("panel", width, height, radius), [=] {
     return UiShapes().RoundedRect({}, {width, height, 0}, radius, Color::White()).Build("Panel");
+  });
+}
+
+MeshPtr UiShapes::ShadowRim(float width, float height, float radius, float drop) {
+  return Cached(Key("rim", width, height, radius) + ":" + std::to_string(std::lround(drop * 512)), [=] {
+    // The face covers the shadow from its lower edge moved up by `drop` upwards, as the panel is
+    // convex; the band reaches this much further in, so that no hairline opens along the edge.
+    const float UNDER_FACE = 0.02f;
+    const Vec3 size{width, height, 0};
+    UiShapes shapes;
+    // The band stays inside the shadow only where the panel's sides run straight for its height.
+    float straightSides = height - 2 * std::clamp(radius, 0.0f, height / 2);
+    if (straightSides < drop + UNDER_FACE) return shapes.RoundedRect({}, size, radius, Color::White()).Build("ShadowRim");
+    // The lower half of the outline, left to right: the bottom-left and bottom-right arcs.
+    std::vector<Vec3> outline = RoundedOutline({}, size, radius, radius);
+    std::vector<Vec3> lower(outline.begin() + 2 * (CORNER_SEGMENTS + 1), outline.end());
+    const Vec3 up{0, drop + UNDER_FACE, 0};
+    for (size_t i = 0; i + 1 < lower.size(); ++i)
+      shapes.Polygon({lower[i], lower[i + 1], lower[i + 1] + up, lower[i] + up}, Color::White());
+    return shapes.Build("ShadowRim");
   });
 }
 

@@ -50,6 +50,10 @@ class UiShapes {
   static MeshPtr Cached(const std::string& key, const std::function<MeshPtr()>& make);
   /// A panel of exactly this size with round corners, cached by size.
   static MeshPtr Panel(float width, float height, float radius);
+  /// What stays in view of a panel's drop shadow (the panel moved down by `drop`) under an opaque
+  /// face of the same panel: the band along its lower edge, reaching a hair in under the face.
+  /// Drawn instead of the whole shadow, it spares the rasteriser the shadow's hidden pixels.
+  static MeshPtr ShadowRim(float width, float height, float radius, float drop);
   /// A 1 x 1 panel whose corners come out round of `radius` once scaled by (scaleX, scaleY).
   static MeshPtr UnitPanel(float radius, float scaleX, float scaleY);
   /// The unlit, alpha-blended material all UI meshes share: their colour is in the vertices.

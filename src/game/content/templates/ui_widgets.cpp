@@ -136,8 +136,11 @@ GameObject* CreatePanel(Transform* parent, const std::string& name, const Vec3& 
   GameObject* panel = GameObject::Create(name, parent);
   panel->SetLayer(Layers::UI);
   if (shadow) {
-    UiPart(name + "Shadow", &panel->transform, UiShapes::Panel(size.x, size.y, radius),
-           UiShapes::Tinted("PanelShadow", UiStyle::SHADOW), {0, -UiStyle::SHADOW_DROP, 0.05f});
+    // Under an opaque face only the shadow's lower band shows; a translucent face shows it all.
+    MeshPtr shape = color.a >= 1 ? UiShapes::ShadowRim(size.x, size.y, radius, UiStyle::SHADOW_DROP)
+                                 : UiShapes::Panel(size.x, size.y, radius);
+    UiPart(name + "Shadow", &panel->transform, shape, UiShapes::Tinted("PanelShadow", UiStyle::SHADOW),
+           {0, -UiStyle::SHADOW_DROP, 0.05f});
   }
   UiPart(name + "Face", &panel->transform, UiShapes::Panel(size.x, size.y, radius), UiShapes::Tinted(name, color),
          {0, 0, 0.04f});
