@@ -9,6 +9,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/pressed_faces.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_registry.h"
 
@@ -229,6 +230,22 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
     vertices.reserve(cells.vertices);
     g.indices.reserve(cells.indices);
     g.areas.reserve(cells.indices / 3);
+    // Faces pressed against a neighbour's are left out; the loop below meets the triangles in
+    // this same order.
+    std::vector<PressedFaces::Triangle> placed;
+    placed.reserve(cells.indices / 3);
+    for (auto& [coord, list] : cells.byCell) {
+      for (const Member& m : list) {
+        const Mesh& mesh = *m.renderer->GetMesh();
+        const Mat4& world = m.renderer->WorldMatrix();
+        const SubMesh& sub = mesh.SubMeshes()[m.subMesh];
+        auto at = [&](uint32_t k) { return world.MultiplyPoint(mesh.Vertices()[mesh.Indices()[k]].position); };
+        for (uint32_t k = sub.indexStart; k + 2 < sub.indexStart + sub.indexCount; k += 3)
+          placed.push_back({at(k), at(k + 1), at(k + 2)});
+      }
+    }
+    const std::vector<bool> pressed = PressedFaces::Find(placed);
+    size_t placedIndex = 0;
     for (auto& [coord, list] : cells.byCell) {
       Cell cell;
       cell.first = static_cast<uint32_t>(g.indices.size());
@@ -257,6 +274,7 @@ void StaticBatches::Merge(const std::vector<MeshRenderer*>& renderers) {
           return static_cast<uint32_t>(remap[source]);
         };
         for (uint32_t k = sub.indexStart; k + 2 < sub.indexStart + sub.indexCount; k += 3) {
+          if (pressed[placedIndex++]) continue;
           Triangle t{0,
                      0,
                      static_cast<uint32_t>(triangles.size()),

@@ -5,7 +5,9 @@
 // rejected before they are shaded. A far cell leaves out the triangles too small to be seen, and
 // a cell leaves out its faces along an axis that all turn away from the camera (the walls' far
 // sides, which the GPU would only cull after shading their corners). Within a cell the small
-// triangles come first: an object's details stand in front of its big faces. Renderers that
+// triangles come first: an object's details stand in front of its big faces. Faces pressed
+// against a neighbour's (the touching sides of road pieces or rock blocks) are not merged at
+// all: no view can see them (see PressedFaces). Renderers that
 // cannot be merged (transparent materials) are handed back to be drawn one by one.
 // Everything is merged again when a static renderer comes, goes, moves or changes its mesh or
 // materials. A scene loaded in the background can be merged ahead, before its renderers are

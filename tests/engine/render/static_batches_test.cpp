@@ -88,7 +88,9 @@ TEST_F(StaticBatchesTest, StaticRenderersMergePerLayerAndOpaqueMaterialInWorldSp
   EXPECT_EQ(render->Statics().MeshCount(), 3u);
   ASSERT_EQ(render->Statics().Loose().size(), 1u);
   EXPECT_EQ(render->Statics().Loose()[0], pane);
-  EXPECT_EQ(Merged(f).first, 25u * 12u);
+  // The four bricks stand side by side: the three pairs of sides they press together are left
+  // out, two triangles each.
+  EXPECT_EQ(Merged(f).first, 25u * 12u - 3u * 2u * 2u);
   int loneDraws = 0;
   for (const DrawBatch& b : f.batches) {
     if (b.merged) {
