@@ -1,6 +1,8 @@
 #include "engine/render/pressed_faces.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -136,9 +138,11 @@ std::vector<bool> PressedFaces::Find(const std::vector<Triangle>& triangles) {
     flats.push_back(f);
   }
 
-  // The rectangles each plane's faces cover: two triangles that are the halves of one box.
+  // The rectangles each plane's faces cover: two triangles that are the halves of one box, cut
+  // along one of its diagonals (each lacks the corner opposite the other's missing one).
   struct Half {
-    int64_t plane, box;
+    int64_t plane;
+    std::array<int64_t, 4> box;  // its corners, to a fraction of the slack
     int corners;
     uint32_t flat;
   };
@@ -147,10 +151,9 @@ std::vector<bool> PressedFaces::Find(const std::vector<Triangle>& triangles) {
   for (uint32_t i = 0; i < flats.size(); ++i) {
     const Flat& f = flats[i];
     int corners = BoxCorners(f);
-    if (corners == 0) continue;
-    int64_t box = 0;
-    for (float c : {f.box.u0, f.box.v0, f.box.u1, f.box.v1})
-      box = box * 1000003 + Quantised(c, SLACK * 4);
+    if (corners == 0 || std::popcount(static_cast<unsigned>(corners)) != 3) continue;
+    std::array<int64_t, 4> box = {Quantised(f.box.u0, SLACK / 4), Quantised(f.box.v0, SLACK / 4),
+                                  Quantised(f.box.u1, SLACK / 4), Quantised(f.box.v1, SLACK / 4)};
     halves.push_back({PlaneKey(f.axis, f.side, Quantised(f.offset, TOUCH)), box, corners, i});
   }
   std::sort(halves.begin(), halves.end(), [](const Half& a, const Half& b) {
@@ -167,10 +170,11 @@ std::vector<bool> PressedFaces::Find(const std::vector<Triangle>& triangles) {
   std::vector<Plane> planes;
   for (size_t a = 0; a < halves.size();) {
     size_t b = a;
-    int corners = 0;
+    int missing = 0;  // the corners that some half lacks
     while (b < halves.size() && halves[b].plane == halves[a].plane && halves[b].box == halves[a].box)
-      corners |= halves[b++].corners;
-    if (corners == 0xF) {
+      missing |= 0xF & ~halves[b++].corners;
+    // Low-low and high-high are opposite corners, as are high-low and low-high.
+    if ((missing & 0x9) == 0x9 || (missing & 0x6) == 0x6) {
       if (planes.empty() || planes.back().key != halves[a].plane) {
         auto at = static_cast<uint32_t>(rects.size());
         planes.push_back({halves[a].plane, at, at, 0});

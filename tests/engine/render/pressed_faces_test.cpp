@@ -1,7 +1,8 @@
 // Faces pressed against a neighbour's are found only where the other side's faces cover them
 // whole: two touching boxes lose their touching sides, a shorter box only its own, a face half
 // covered or merely near keeps its place, and so do coplanar faces turned the same way (a
-// decal), tilted faces, and a face against a lone triangle of the other side.
+// decal), tilted faces, and a face against triangles of the other side that are not the two
+// halves of one rectangle.
 #include "engine/render/pressed_faces.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,14 @@ TEST(PressedFacesTest, DecalsTiltedFacesAndLoneTrianglesPressNothing) {
   t.push_back({{2, 0, 0}, {2, 0, 2}, {2, 1, 2}});
   // A tilted face through the -z side.
   t.push_back({{0, 0, 0}, {1, 1, 0.01f}, {2, 0, 0}});
+  // Against the -x side, two triangles that hold all four corners of its box between them but
+  // leave a notch, being cut along different diagonals.
+  t.push_back({{0, 0, 0}, {0, 1, 0}, {0, 1, 2}});
+  t.push_back({{0, 1, 0}, {0, 1, 2}, {0, 0, 2}});
   std::vector<bool> pressed = PressedFaces::Find(t);
   EXPECT_EQ(Count(pressed, 0, box), 0);
-  EXPECT_EQ(Count(pressed, box, t.size()), 1);  // the lone triangle: the box's side covers it
+  // The lone triangle and the notched pair: the box's sides cover them.
+  EXPECT_EQ(Count(pressed, box, t.size()), 3);
 }
 
 }  // namespace
