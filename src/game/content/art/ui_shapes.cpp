@@ -140,8 +140,8 @@ MeshPtr UiShapes::Panel(float width, float height, float radius) {
 
 MeshPtr UiShapes::ShadowRim(float width, float height, float radius, float drop) {
   return Cached(Key("rim", width, height, radius) + ":" + std::to_string(std::lround(drop * 512)), [=] {
-    // The face covers the shadow from its lower edge moved up by `drop` upwards, as the panel is
-    // convex; the band reaches this much further in, so that no hairline opens along the edge.
+    // The face (the panel is convex) covers all of the shadow above the shadow's lower edge moved
+    // up by `drop`; the band reaches this much further in, so that no hairline opens there.
     const float UNDER_FACE = 0.02f;
     const Vec3 size{width, height, 0};
     UiShapes shapes;
