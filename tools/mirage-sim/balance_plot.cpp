@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/core/format.h"
+#include "ignore_sigpipe.h"
 
 namespace mr::sim {
 namespace {
@@ -71,6 +72,9 @@ std::string RunGnuplot(const std::string& script, int outputFd, const std::strin
     close(input[1]);
     return std::string("cannot start gnuplot: ") + std::strerror(errno);
   }
+  // gnuplot may have ended before it reads a line (when it is not installed, the child ends at
+  // once): the write then fails, and the exit status says why.
+  IgnoreSigpipe guard;
   size_t written = 0;
   while (written < script.size()) {
     ssize_t n = write(input[1], script.data() + written, script.size() - written);

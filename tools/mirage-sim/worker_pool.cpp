@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "ignore_sigpipe.h"
+
 namespace mr::sim {
 namespace {
 
@@ -216,15 +218,11 @@ bool WorkerPool::Run(size_t taskCount, int jobs, const WorkerFactory& makeWorker
                      std::string* error) {
   if (taskCount == 0) return true;
   // A worker that dies while the parent writes to it must not take the parent along.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction saved {};
-  sigaction(SIGPIPE, &ignore, &saved);
+  IgnoreSigpipe guard;
   Pool pool(taskCount, makeWorker, done, lost);
   bool started =
       pool.Start(std::max(1, std::min<int>(jobs, static_cast<int>(std::min<size_t>(taskCount, 4096)))), error);
   if (started) pool.RunToEnd();
-  sigaction(SIGPIPE, &saved, nullptr);
   return started;
 }
 
