@@ -4,7 +4,8 @@
 //
 // window.mirage is what the page knows of the game, for people and for the browser test:
 //   status ("loading", "starting", "running", "ended", "failed"), scene, saves (copies of the
-//   save folder stored in the browser), started (a promise of the first scene's name) and
+//   save folder stored in the browser, each with every change made before it), started (a
+//   promise of the first scene's name) and
 //   tapPoint(name), summary(), screen() (the game's screen size and safe area, in pixels),
 //   setting(key, fallback), setSetting(key, value), soundStates(), holdsWakeLock().
 // Address parameters become the game's flags: index.html?scene=DriveTest&police=4&stats.

@@ -131,13 +131,17 @@ mergeInto(LibraryManager.library, {
       if (error) {
         console.warn('[warning] the settings could not be stored in this browser (' + error + '): ' +
                      'they last until the page closes');
-      } else {
-        s.stores++;
-        s.hook('onGameSaved', s.stores);
       }
+      // A change made while this copy was being stored is not in it: only the copy that holds
+      // every change so far counts as a save.
       if (s.storeAgain) {
         s.storeAgain = false;
         _mirage_page_store_saves();
+        return;
+      }
+      if (!error) {
+        s.stores++;
+        s.hook('onGameSaved', s.stores);
       }
     });
   },
